@@ -1,0 +1,57 @@
+# ZUVO Duzov: `make run` starts the app, `make test` runs every test.
+# Both install whatever is missing first (Debian packages, npm ci).
+
+SHELL := /bin/bash
+BUILD_DIR := build
+JOBS ?= $(shell nproc)
+DUZOV_ENV := DUZOV_DEVICE_PREFIX DUZOV_FALLBACK_PASSPHRASE DUZOV_SCRAMBLE_KEY DUZOV_DB_PASSPHRASE DUZOV_DEFAULT_ADMIN_PASSWORD
+
+.PHONY: setup pages host build run test check-format test-host test-pages test-browser test-window bench format clean
+
+setup:
+	@bash scripts/setup.sh
+
+# The pages' production build, which the host embeds. The DUZOV_* build settings
+# reach it through the environment.
+pages: setup
+	cd pages && npm run build
+
+host: setup
+	cmake --preset default -DDUZOV_WERROR=ON >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build: pages host
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "zuvo-duzov: no display to open the window on (set DISPLAY, or run under xvfb-run)"; exit 1; fi
+	./$(BUILD_DIR)/zuvo-duzov
+
+check-format: setup
+	clang-format --dry-run -Werror $$(git ls-files 'host/*.cpp' 'host/*.hpp' 'host/*.h')
+	cd pages && npm run lint && npm run typecheck
+
+test-host: host
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test-pages: setup
+	cd pages && npm test
+
+test-browser: pages
+	cd pages && npm run test:browser
+
+test-window: build
+	cd pages && npm run test:window
+
+test: check-format test-host test-pages test-browser test-window
+	@echo "make test: all checks and tests passed"
+
+bench: build
+	bash scripts/bench.sh
+
+format: setup
+	clang-format -i $$(git ls-files 'host/*.cpp' 'host/*.hpp' 'host/*.h')
+	cd pages && npm run format
+
+clean:
+	rm -rf $(BUILD_DIR) build-core pages/dist

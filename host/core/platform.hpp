@@ -1,0 +1,66 @@
+#pragma once
+
+// The small interfaces through which the portable commands reach the machine.
+// Each platform back end (GTK/WebKitGTK on Linux, later Win32/WebView2) provides
+// one implementation of each; tests provide fakes.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace duzov {
+
+// Where the running executable lives. Injectable so that tests run in a temporary folder.
+class ExecutableLocation {
+ public:
+  virtual ~ExecutableLocation() = default;
+  // Full path of the running executable file, or none when it cannot be determined.
+  virtual std::optional<std::filesystem::path> executablePath() const = 0;
+};
+
+class KnownFolders {
+ public:
+  virtual ~KnownFolders() = default;
+  // The per-user roaming application data folder (Linux: $XDG_CONFIG_HOME or ~/.config).
+  virtual std::optional<std::filesystem::path> roamingAppData() const = 0;
+  // The user's documents folder (Linux: the XDG documents folder).
+  virtual std::optional<std::filesystem::path> documents() const = 0;
+};
+
+class MachineIdSource {
+ public:
+  virtual ~MachineIdSource() = default;
+  // The machine's own identifier as the system gives it (Windows: MachineGuid read through
+  // the registry tool; Linux: /etc/machine-id), not yet trimmed or lower-cased; none when
+  // the system gives none.
+  virtual std::optional<std::string> machineIdentifier() = 0;
+};
+
+struct SaveFileRequest {
+  std::string proposedName;  // file name proposed in the dialog
+  std::string filterName;    // label of the dialog's only file type
+  std::string filterExt;     // extension of that type, without the dot
+};
+
+// Native dialogs. They answer through a callback, exactly once, possibly after the
+// call has returned (a GTK dialog is answered from the event loop); a fake may answer at once.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  using PathAnswer = std::function<void(std::optional<std::filesystem::path>)>;
+  // Folder picker: the chosen folder, or none when the user cancelled.
+  virtual void pickFolder(PathAnswer answer) = 0;
+  // Save dialog: the chosen file, or none when the user cancelled.
+  virtual void chooseSaveFile(const SaveFileRequest& request, PathAnswer answer) = 0;
+};
+
+// What the host hands to every command.
+struct HostContext {
+  const ExecutableLocation& executable;
+  const KnownFolders& knownFolders;
+  MachineIdSource& machineId;
+  Dialogs& dialogs;
+};
+
+}  // namespace duzov

@@ -1,0 +1,3 @@
+import { render } from "preact";
+
+render(<p>ZUVO Duzov</p>, document.getElementById("app")!);

@@ -1,0 +1,50 @@
+// The one module that talks to the desktop host. The host announces itself by
+// defining window.__DUZOV_HOST__ before any page script runs; without it the
+// pages are in a plain browser and every caller uses its own fallback.
+
+/** The fourteen commands of the host, by name. */
+export type HostCommand =
+  | "save_db"
+  | "load_db"
+  | "get_machine_id"
+  | "get_data_path"
+  | "get_data_paths"
+  | "set_data_paths"
+  | "pick_folder"
+  | "save_backup_file"
+  | "list_backup_files"
+  | "load_backup_file"
+  | "delete_backup_file"
+  | "save_report_file"
+  | "accept_default_paths"
+  | "paths_configured";
+
+function hostBridge(): DuzovHostBridge | undefined {
+  return typeof window === "undefined" ? undefined : window.__DUZOV_HOST__;
+}
+
+/** True when the pages run inside the desktop host. */
+export function hasHost(): boolean {
+  return hostBridge() !== undefined;
+}
+
+/**
+ * Calls a host command with string arguments. Resolves with the command's JSON
+ * result; rejects with the host's error text (always a string).
+ */
+export async function invokeHost<T = unknown>(
+  command: HostCommand,
+  args: Record<string, string> = {},
+): Promise<T> {
+  const bridge = hostBridge();
+  if (!bridge) throw "the desktop host is not available";
+  try {
+    return (await bridge.invoke(command, args)) as T;
+  } catch (error) {
+    throw typeof error === "string"
+      ? error
+      : error instanceof Error
+        ? error.message
+        : String(error);
+  }
+}

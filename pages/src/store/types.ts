@@ -1,0 +1,95 @@
+// The records the system keeps, field by field in stored order.
+
+export type MemberMode = "members" | "adult_child" | "male_female_child";
+export type PaymentMethod = "cash" | "upi";
+
+export interface Settings {
+  id: string;
+  member_price: number;
+  adult_price: number;
+  child_price: number;
+  male_price: number;
+  female_price: number;
+  member_mode: MemberMode;
+  currency: string;
+  currency_symbol: string;
+  header_top: string;
+  header_title: string;
+  header_bottom: string;
+  ticket_title: string;
+  ticket_subtitle: string;
+  logo_url: string | null;
+  primary_color: string;
+  secondary_color: string;
+  accent_color: string;
+  background_color: string;
+  text_color: string;
+  font_family: string;
+  footer_text: string;
+  show_date_time: boolean;
+  show_ticket_number: boolean;
+  tickets_per_row: number;
+  created_at: string;
+  updated_at: string;
+}
+
+/** What the counter hands to addTransaction; the store adds id, total_persons and created_at. */
+export interface TransactionInput {
+  ticket_number: string;
+  transaction_date: string;
+  member_count: number;
+  member_price: number;
+  total_amount: number;
+  currency: string;
+  /** Older records may lack it; readers count a missing method as cash. */
+  payment_method?: PaymentMethod | string;
+  notes: null;
+  adult_count?: number;
+  adult_price?: number;
+  child_count?: number;
+  child_price?: number;
+  male_count?: number;
+  male_price?: number;
+  female_count?: number;
+  female_price?: number;
+}
+
+export interface Transaction extends TransactionInput {
+  id: string;
+  total_persons: number;
+  created_at: string;
+}
+
+export interface CommissionInput {
+  person_name: string;
+  phone: string;
+  amount: number;
+  currency: string;
+  /** Local calendar date of entry, YYYY-MM-DD. */
+  date: string;
+  notes: string | null;
+}
+
+export interface Commission extends CommissionInput {
+  id: string;
+  created_at: string;
+}
+
+export interface ExpenseInput {
+  description: string;
+  amount: number;
+  currency: string;
+  category: string | null;
+  /** Local calendar date of entry, YYYY-MM-DD. */
+  date: string;
+  notes: string | null;
+}
+
+export interface Expense extends ExpenseInput {
+  id: string;
+  created_at: string;
+}
+
+export interface AdminToken {
+  expires: number;
+}
