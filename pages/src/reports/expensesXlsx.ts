@@ -1,0 +1,59 @@
+// The expenses report as a workbook.
+
+import type { Expense } from "../store/types";
+import { categoryTotals, sumAmounts } from "./ledger";
+import { saveXlsx } from "./saveDocument";
+import { generatedLine, pdfSafeText, roundMoney } from "./text";
+import { buildWorkbook } from "./workbook";
+
+export async function buildExpensesReportXlsx(
+  expenses: readonly Expense[],
+  periodLabel: string,
+  currencySymbol: string,
+  now: Date = new Date(),
+): Promise<Uint8Array> {
+  const sym = pdfSafeText(currencySymbol);
+  const total = roundMoney(sumAmounts(expenses));
+  return buildWorkbook([
+    {
+      name: "Summary",
+      rows: [
+        ["Expenses Report"],
+        ["Period: " + periodLabel],
+        [generatedLine(now)],
+        [],
+        ["Category", `Total (${sym})`],
+        ...categoryTotals(expenses).map((c) => [c.category, roundMoney(c.total)]),
+        [],
+        ["Grand Total", total],
+      ],
+    },
+    {
+      name: "All Entries",
+      rows: [
+        ["Description", "Category", "Date", "Notes", `Amount (${sym})`],
+        ...expenses.map((e) => [
+          e.description,
+          e.category ?? "",
+          e.date,
+          e.notes ?? "",
+          roundMoney(e.amount),
+        ]),
+        [],
+        ["Total", "", "", "", total],
+      ],
+    },
+  ]);
+}
+
+/** Builds the expenses workbook and saves it as "expenses-report-" + local date. */
+export async function exportExpensesReportXlsx(
+  expenses: readonly Expense[],
+  periodLabel: string,
+  currencySymbol: string,
+): Promise<void> {
+  await saveXlsx(
+    await buildExpensesReportXlsx(expenses, periodLabel, currencySymbol),
+    "expenses-report-",
+  );
+}

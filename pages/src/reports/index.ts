@@ -1,0 +1,29 @@
+// The report model and the report documents, as the screens use them.
+
+export {
+  REPORT_PERIODS,
+  periodLabel,
+  periodWindow,
+  filterTransactions,
+  filterDatedEntries,
+  type ReportPeriod,
+  type PeriodWindow,
+} from "./period";
+export { summarise, breakdown, type SalesSummary, type PeriodRow } from "./sales";
+export {
+  ledger,
+  categoryTotals,
+  buildDeductions,
+  UNCATEGORISED,
+  type PersonLedgerRow,
+  type CategoryTotal,
+  type Deductions,
+} from "./ledger";
+export { formatDateTime, formatMoney, pdfSafeText } from "./text";
+export { saveReportBytes } from "./save";
+export { exportSalesReportPdf } from "./salesPdf";
+export { exportSalesReportXlsx } from "./salesXlsx";
+export { exportCommissionLedgerPdf } from "./ledgerPdf";
+export { exportCommissionLedgerXlsx } from "./ledgerXlsx";
+export { exportExpensesReportPdf } from "./expensesPdf";
+export { exportExpensesReportXlsx } from "./expensesXlsx";

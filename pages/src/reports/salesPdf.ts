@@ -1,0 +1,175 @@
+// The ticket sales report as a PDF document.
+
+import type { MemberMode, Transaction } from "../store/types";
+import type { Deductions } from "./ledger";
+import { PdfReport } from "./pdfReport";
+import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
+import { savePdf } from "./saveDocument";
+import { counted, formatDateTime, formatMoney, pdfSafeText } from "./text";
+
+function countTitle(mode: MemberMode): string {
+  if (mode === "adult_child") return "Adults/Children";
+  if (mode === "male_female_child") return "M/F/Child";
+  return "Members";
+}
+
+function countCell(t: Transaction, mode: MemberMode): string {
+  if (mode === "adult_child") return `${t.adult_count ?? 0}+${t.child_count ?? 0}`;
+  if (mode === "male_female_child") {
+    return [t.male_count, t.female_count, t.child_count].map((n) => n ?? 0).join("/");
+  }
+  return String(t.member_count);
+}
+
+export async function composeSalesReportPdf(
+  transactions: readonly Transaction[],
+  summary: SalesSummary,
+  rows: readonly PeriodRow[],
+  periodLabel: string,
+  currencySymbol: string,
+  deductions: Deductions,
+  memberMode: MemberMode,
+  now: Date = new Date(),
+): Promise<PdfReport> {
+  const sym = pdfSafeText(currencySymbol);
+  const money = (amount: number) => formatMoney(amount, sym);
+  const pdf = await PdfReport.create();
+  pdf.titleBlock("Ticket Sales Report", periodLabel, now);
+
+  pdf.heading("Summary");
+  pdf.summaryLine("Total Transactions", String(summary.total_transactions));
+  for (const [label, value] of memberCountLines(summary, memberMode)) {
+    pdf.summaryLine(label, String(value));
+  }
+  pdf.summaryLine("Total Revenue", money(summary.total_revenue));
+  pdf.summaryLine(
+    `Cash (${counted(summary.cash_count, "ticket", "tickets")})`,
+    money(summary.cash_revenue),
+  );
+  pdf.summaryLine(
+    `UPI  (${counted(summary.upi_count, "ticket", "tickets")})`,
+    money(summary.upi_revenue),
+  );
+  const { commissions, expenses } = deductions;
+  if (deductions.totalCommissions > 0 || deductions.totalExpenses > 0) {
+    pdf.summaryLine(
+      `Commission (${counted(commissions.length, "entry", "entries")})`,
+      "-" + money(deductions.totalCommissions),
+    );
+    pdf.summaryLine(
+      `Expenses   (${counted(expenses.length, "entry", "entries")})`,
+      "-" + money(deductions.totalExpenses),
+    );
+    pdf.summaryLine("Net Revenue", money(deductions.netRevenue));
+  }
+  pdf.y += 6;
+
+  if (rows.length > 0) {
+    pdf.heading(rows.length === 1 ? "Day Summary" : "Daily Analysis");
+    pdf.table(
+      [
+        { title: "Date", x: 37 },
+        { title: "Tickets", x: 82 },
+        { title: "Members", x: 128 },
+        { title: `Revenue (${sym})`, x: 173 },
+      ],
+      8.5,
+      rows.map((r) => [r.label, String(r.count), String(r.members), money(r.revenue)]),
+    );
+    pdf.y += 6;
+  }
+
+  if (transactions.length > 0) {
+    pdf.sectionBreak(240);
+    pdf.heading("All Transactions");
+    pdf.table(
+      [
+        { title: "Ticket No.", x: 33 },
+        { title: "Date & Time", x: 74 },
+        { title: countTitle(memberMode), x: 113 },
+        { title: "Payment", x: 146 },
+        { title: `Amount (${sym})`, x: 179 },
+      ],
+      8,
+      transactions.map((t) =>
+        [
+          t.ticket_number,
+          formatDateTime(t.transaction_date),
+          countCell(t, memberMode),
+          paymentText(t),
+          money(t.total_amount),
+        ].map(pdfSafeText),
+      ),
+    );
+    pdf.y += 4;
+  }
+
+  if (commissions.length > 0) {
+    pdf.sectionBreak(240);
+    pdf.heading("Commissions");
+    pdf.table(
+      [
+        { title: "Person", x: 30 },
+        { title: "Phone", x: 85 },
+        { title: "Date", x: 140 },
+        { title: `Amount (${sym})`, x: 183 },
+      ],
+      8,
+      commissions.map((c) => [c.person_name, c.phone, c.date, money(c.amount)].map(pdfSafeText)),
+    );
+    pdf.totalBar("Total Commission", money(deductions.totalCommissions));
+    pdf.y += 12;
+  }
+
+  if (expenses.length > 0) {
+    pdf.sectionBreak(230);
+    pdf.heading("Expenses");
+    pdf.table(
+      [
+        { title: "Description", x: 37 },
+        { title: "Category", x: 82 },
+        { title: "Date", x: 128 },
+        { title: `Amount (${sym})`, x: 173 },
+      ],
+      8,
+      expenses.map((e) => [
+        pdfSafeText(e.description),
+        e.category ? pdfSafeText(e.category) : "-",
+        e.date,
+        money(e.amount),
+      ]),
+    );
+    pdf.totalBar("Total Expenses", money(deductions.totalExpenses));
+    pdf.y += 12;
+  }
+  return pdf;
+}
+
+/** The ticket sales report's PDF bytes. */
+export async function buildSalesReportPdf(
+  ...args: Parameters<typeof composeSalesReportPdf>
+): Promise<Uint8Array> {
+  return (await composeSalesReportPdf(...args)).bytes();
+}
+
+/** Builds the ticket sales report PDF and saves it as "ticket-report-" + local date. */
+export async function exportSalesReportPdf(
+  transactions: readonly Transaction[],
+  summary: SalesSummary,
+  rows: readonly PeriodRow[],
+  periodLabel: string,
+  currencySymbol: string,
+  deductions: Deductions,
+  memberMode: MemberMode,
+): Promise<void> {
+  const pdf = await composeSalesReportPdf(
+    transactions,
+    summary,
+    rows,
+    periodLabel,
+    currencySymbol,
+    deductions,
+    memberMode,
+  );
+  await savePdf(pdf, "ticket-report-");
+}

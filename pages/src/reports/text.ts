@@ -1,0 +1,57 @@
+// How reports write dates, money and text for the PDF's standard font.
+
+const pad2 = (n: number) => String(n).padStart(2, "0");
+
+/** The local date and time of an instant as DD/MM/YYYY  HH:MM (two spaces). */
+export function formatDateTime(iso: string): string {
+  const at = new Date(iso);
+  if (Number.isNaN(at.getTime())) return iso;
+  const date = `${pad2(at.getDate())}/${pad2(at.getMonth() + 1)}/${at.getFullYear()}`;
+  return `${date}  ${pad2(at.getHours())}:${pad2(at.getMinutes())}`;
+}
+
+/** Money as text: the symbol, then the amount with two decimals and no grouping. */
+export function formatMoney(amount: number, symbol: string): string {
+  const fixed = amount.toFixed(2);
+  // A sum that cancels out to a tiny negative float is zero, not "-0.00".
+  return symbol + (fixed === "-0.00" ? "0.00" : fixed);
+}
+
+/** An amount rounded to two decimals, the same figure formatMoney shows. */
+export function roundMoney(amount: number): number {
+  return Number(amount.toFixed(2)) || 0;
+}
+
+/** The local calendar date as YYYY-MM-DD, the date report file names carry. */
+export function localDateStamp(now: Date = new Date()): string {
+  return `${now.getFullYear()}-${pad2(now.getMonth() + 1)}-${pad2(now.getDate())}`;
+}
+
+/** The "Generated: " line: the current local date and time in the platform's format. */
+export function generatedLine(now: Date = new Date()): string {
+  return "Generated: " + now.toLocaleString();
+}
+
+const SIGNS: readonly [RegExp, string][] = [
+  [/\u20B9/g, "Rs."],
+  [/\u20AC/g, "EUR"],
+  [/\u00A3/g, "GBP"],
+  [/\u00A5/g, "JPY"],
+  [/\u20A9/g, "KRW"],
+  [/[\u2192\u21B3]/g, ">"],
+];
+
+/**
+ * Text the PDF's standard font can show: currency signs spelled out, arrows as
+ * ">", and every other UTF-16 unit beyond Latin-1 as "?" (an emoji is two units).
+ */
+export function pdfSafeText(text: string): string {
+  let safe = text;
+  for (const [sign, spelled] of SIGNS) safe = safe.replace(sign, spelled);
+  return safe.replace(/[\u0100-\uFFFF]/g, "?");
+}
+
+/** "1 ticket", "2 tickets": the singular only for exactly one. */
+export function counted(count: number, singular: string, plural: string): string {
+  return `${count} ${count === 1 ? singular : plural}`;
+}
