@@ -93,3 +93,29 @@ export interface Expense extends ExpenseInput {
 export interface AdminToken {
   expires: number;
 }
+
+/** The administrator's sign-in; the password is kept only as a salted PBKDF2-SHA256 hash. */
+export interface Credentials {
+  username: string;
+  /** Hexadecimal PBKDF2-SHA256 output, 32 bytes. */
+  password_hash: string;
+  /** Hexadecimal random salt, 16 bytes. */
+  password_salt: string;
+  iterations: number;
+}
+
+/** What the credentials form hands to saveCredentials: the password as typed. */
+export interface NewCredentials {
+  username: string;
+  password: string;
+}
+
+/** One line of the backup list. */
+export interface BackupDuzov {
+  /** The backup file name (with the host) or the storage key. */
+  key: string;
+  /** ISO-8601 UTC moment read from the name. */
+  timestamp: string;
+  /** That moment in local time, "en-IN" style. */
+  label: string;
+}
