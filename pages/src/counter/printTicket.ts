@@ -1,0 +1,61 @@
+// Prints a ticket document through a hidden frame of the counter page, sized to
+// the 2-inch roll, so the operator sees nothing but the system's print dialog.
+
+export const PRINT_FRAME_ID = "__ticket_print_frame__";
+/** Lets the frame lay out (and its logo load) before the print dialog takes it. */
+export const PRINT_DELAY_MS = 300;
+
+function removeFrame(): void {
+  document.getElementById(PRINT_FRAME_ID)?.remove();
+}
+
+/** Starts printing and returns at once; the print dialog comes up about 300 ms later. */
+export function printTicketDocument(html: string): void {
+  removeFrame();
+
+  const frame = document.createElement("iframe");
+  frame.id = PRINT_FRAME_ID;
+  frame.setAttribute("aria-hidden", "true");
+  frame.tabIndex = -1;
+  Object.assign(frame.style, {
+    position: "fixed",
+    top: "0",
+    left: "-10000px",
+    width: "192px",
+    height: "600px",
+    border: "none",
+    zIndex: "-1",
+  });
+  document.body.appendChild(frame);
+
+  const doc = frame.contentDocument ?? frame.contentWindow?.document;
+  if (!doc) {
+    frame.remove();
+    return;
+  }
+  doc.open();
+  doc.write(html);
+  doc.close();
+
+  const cleanUp = () => {
+    removeFrame();
+    window.removeEventListener("afterprint", cleanUp);
+  };
+  window.addEventListener("afterprint", cleanUp);
+
+  window.setTimeout(() => {
+    try {
+      const view = frame.contentWindow;
+      if (!view) throw new Error("the print frame has no window");
+      view.focus();
+      view.print();
+    } catch {
+      const fallback = window.open("", "_blank");
+      if (fallback) {
+        fallback.document.write(html);
+        fallback.document.close();
+      }
+      cleanUp();
+    }
+  }, PRINT_DELAY_MS);
+}

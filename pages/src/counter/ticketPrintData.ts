@@ -1,0 +1,23 @@
+import type { MemberMode, PaymentMethod } from "../store/types";
+
+/** What the ticket panel hands to the ticket document: one issued ticket. */
+export interface TicketPrintData {
+  number: string;
+  member_count: number;
+  total_price: number;
+  member_price: number;
+  /** DD/MM/YYYY, local calendar day. */
+  date: string;
+  /** HH:MM:SS, local 24-hour time. */
+  time: string;
+  payment_method: PaymentMethod;
+  member_mode: MemberMode;
+  adult_count?: number;
+  adult_price?: number;
+  child_count?: number;
+  child_price?: number;
+  male_count?: number;
+  male_price?: number;
+  female_count?: number;
+  female_price?: number;
+}
