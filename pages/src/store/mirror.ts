@@ -34,6 +34,12 @@ export function decryptDatabasePayload(payload: string): string | null {
   return openWithPassphrase(payload.trim(), databasePassphrase);
 }
 
+/** Drops a scheduled flush without writing (the page is being torn down, or a test ends). */
+export function cancelScheduledMirror(): void {
+  if (pendingFlush !== undefined) clearTimeout(pendingFlush);
+  pendingFlush = undefined;
+}
+
 /** (Re)starts the 500 ms timer: a burst of writes gives one flush. */
 export function scheduleMirror(): void {
   if (pendingFlush !== undefined) clearTimeout(pendingFlush);
@@ -98,8 +104,7 @@ async function getBrowserSnapshot(): Promise<string | null> {
 
 /** Writes the snapshot now. A failed save is logged; the next write tries again. */
 export async function flushMirror(): Promise<void> {
-  if (pendingFlush !== undefined) clearTimeout(pendingFlush);
-  pendingFlush = undefined;
+  cancelScheduledMirror();
   const text = JSON.stringify(takeSnapshot());
   if (hasHost()) {
     try {
