@@ -7,18 +7,21 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import ExcelJS from "exceljs";
 
-/** The text of each page of a PDF, laid out as pdftotext -layout sees it. */
-export function pdfPages(bytes: Uint8Array): string[] {
+function pdftotext(bytes: Uint8Array, option: string): string {
   const dir = mkdtempSync(join(tmpdir(), "duzov-report-"));
   try {
     const file = join(dir, "report.pdf");
     writeFileSync(file, bytes);
-    const text = execFileSync("pdftotext", ["-layout", file, "-"], { encoding: "utf8" });
-    // pdftotext ends every page with a form feed.
-    return text.split("\f").slice(0, -1);
+    return execFileSync("pdftotext", [option, file, "-"], { encoding: "utf8" });
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+}
+
+/** The text of each page of a PDF, laid out as pdftotext -layout sees it. */
+export function pdfPages(bytes: Uint8Array): string[] {
+  // pdftotext ends every page with a form feed.
+  return pdftotext(bytes, "-layout").split("\f").slice(0, -1);
 }
 
 /** The lines of a page with runs of spaces squeezed, so columns compare simply. */
@@ -62,4 +65,51 @@ export async function readWorkbook(bytes: Uint8Array): Promise<ReadSheet[]> {
     }
     return { name: sheet.name, rows, oddCells };
   });
+}
+
+/** A word of a PDF as pdftotext places it, in millimetres from the page's top left. */
+export interface PdfWord {
+  page: number;
+  text: string;
+  left: number;
+  right: number;
+  top: number;
+  bottom: number;
+}
+
+const MM_PER_POINT = 25.4 / 72;
+
+export function pdfWords(bytes: Uint8Array): PdfWord[] {
+  const html = pdftotext(bytes, "-bbox");
+  const words: PdfWord[] = [];
+  let page = 0;
+  const pattern =
+    /<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g;
+  for (const match of html.matchAll(pattern)) {
+    if (match[0] === "<page ") {
+      page += 1;
+      continue;
+    }
+    const [left, top, right, bottom] = [match[1], match[2], match[3], match[4]].map(
+      (n) => Number(n) * MM_PER_POINT,
+    );
+    words.push({
+      page,
+      text: unescapeHtml(match[5]!),
+      left: left!,
+      right: right!,
+      top: top!,
+      bottom: bottom!,
+    });
+  }
+  return words;
+}
+
+function unescapeHtml(text: string): string {
+  return text
+    .replace(/&lt;/g, "<")
+    .replace(/&gt;/g, ">")
+    .replace(/&quot;/g, '"')
+    .replace(/&#39;/g, "'")
+    .replace(/&amp;/g, "&");
 }
