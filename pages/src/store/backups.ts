@@ -20,14 +20,14 @@ import { decryptEnvelope, encryptEnvelope, writeValue } from "./values";
 
 export const BACKUPS_KEPT = 10;
 
-const labelFormat = new Intl.DateTimeFormat("en-IN", {
+const LABEL_OPTIONS: Intl.DateTimeFormatOptions = {
   day: "2-digit",
   month: "short",
   year: "numeric",
   hour: "2-digit",
   minute: "2-digit",
   second: "2-digit",
-});
+};
 
 /** The envelope of every record now: settings, tickets, commissions, expenses, credentials. */
 export function buildBackupDocument(now: Date = new Date()): string {
@@ -74,27 +74,28 @@ export function silentLocalBackup(): void {
   }
 }
 
-function backupLine(key: string, millis: number): BackupDuzov {
-  const moment = new Date(Number.isFinite(millis) ? millis : 0);
+function backupLine(key: string, millis: number, labels: Intl.DateTimeFormat): BackupDuzov {
+  const moment = new Date(millis);
   const valid = Number.isNaN(moment.getTime()) ? new Date(0) : moment;
-  return { key, timestamp: valid.toISOString(), label: labelFormat.format(valid) };
+  return { key, timestamp: valid.toISOString(), label: labels.format(valid) };
+}
+
+function momentOf(digits: string): number {
+  return /^\d+$/.test(digits) ? Number(digits) : 0;
 }
 
 /** Backups newest first: the files with the host, the local keys without it. */
 export async function listBackups(): Promise<BackupDuzov[]> {
+  const labels = new Intl.DateTimeFormat("en-IN", LABEL_OPTIONS);
   if (hasHost()) {
     const names = await invokeHost<string[]>("list_backup_files");
-    return names.map((name) => {
-      const digits = name.replace("backup_", "").replace(".bak", "");
-      return backupLine(name, /^\d+$/.test(digits) ? Number(digits) : 0);
-    });
+    return names.map((name) =>
+      backupLine(name, momentOf(name.replace("backup_", "").replace(".bak", "")), labels),
+    );
   }
   return localBackupKeys()
     .reverse()
-    .map((key) => {
-      const digits = key.slice(BACKUP_KEY_PREFIX.length);
-      return backupLine(key, /^\d+$/.test(digits) ? Number(digits) : 0);
-    });
+    .map((key) => backupLine(key, momentOf(key.slice(BACKUP_KEY_PREFIX.length)), labels));
 }
 
 const restoredRecords: [member: string, key: string][] = [
