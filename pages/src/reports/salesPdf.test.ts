@@ -12,6 +12,7 @@ import { breakdown, summarise } from "./sales";
 import { buildSalesReportPdf } from "./salesPdf";
 import { commission, expense, sale } from "./testFixtures";
 import { pdfPages, pdfWords, squeezedLines } from "./testReadBack";
+import { section } from "./testSections";
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["Date"] });
@@ -94,15 +95,6 @@ async function salesPdf({
     buildDeductions(commissions, expenses, summary),
     mode,
   );
-}
-
-/** The squeezed lines from a heading up to (not including) the next of the given headings. */
-function section(lines: string[], heading: string, ...next: string[]): string[] {
-  const start = lines.indexOf(heading);
-  if (start < 0) throw new Error(`no "${heading}" in:\n${lines.join("\n")}`);
-  const rest = lines.slice(start + 1);
-  const end = rest.findIndex((line) => next.includes(line));
-  return end < 0 ? rest : rest.slice(0, end);
 }
 
 describe("ticket sales report PDF", () => {
