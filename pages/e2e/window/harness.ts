@@ -1,0 +1,435 @@
+/**
+ * Drives the real desktop window: the built executable (build/zuvo-duzov), copied into a
+ * fresh temporary folder and run under WebKitWebDriver with `--automation`.
+ *
+ *   const app = await start();            // fresh folders, program running, index.html loaded
+ *   await app.invoke("paths_configured"); // { ok: true, value: false }
+ *   await app.restart();                  // same folders, new process
+ *   await app.stop();                     // ends the program, the driver, Xvfb; removes the folder
+ *
+ * Everything is hermetic: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME point into
+ * the temporary folder; "paths.json" and "data" land beside the copied executable (exeDir).
+ * When DISPLAY is unset the harness starts its own Xvfb, and when no session bus is given
+ * its own dbus-daemon, so `npm run test:window` works on a machine without a display.
+ */
+
+import { spawn, execFile, type ChildProcess } from "node:child_process";
+import { once } from "node:events";
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readlinkSync,
+} from "node:fs";
+import { rm, writeFile } from "node:fs/promises";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import { driverReady, WebDriverSession, type ElementRef } from "./webdriver";
+
+export type { ElementRef } from "./webdriver";
+export { WebDriverError } from "./webdriver";
+
+const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
+
+/** The executable the tests run, unless start() is given another or DUZOV_EXECUTABLE names one. */
+export const builtExecutable =
+  process.env.DUZOV_EXECUTABLE ?? join(repoRoot, "build", "zuvo-duzov");
+export const webDriverBinary = "/usr/bin/WebKitWebDriver";
+/** The origin the pages are served from. */
+export const pageOrigin = "app://main";
+
+export interface StartOptions {
+  /**
+   * A folder to run in. Given a folder of an earlier (stopped) app, the program starts
+   * again over the same executable folder, home and data: a second run of the same install.
+   * Default: a fresh temporary folder, removed by stop().
+   */
+  folder?: string;
+  /** The executable to copy into the folder (default: build/zuvo-duzov of the repository). */
+  executable?: string;
+}
+
+/** How a host command ended, as the page saw it. */
+export type HostOutcome<T = unknown> = { ok: true; value: T } | { ok: false; error: string };
+
+const execFileAsync = promisify(execFile);
+
+/** Waits until `check` gives a value other than undefined/false, or fails after `timeoutMs`. */
+export async function waitUntil<T>(
+  what: string,
+  check: () => Promise<T | undefined | false> | T | undefined | false,
+  timeoutMs = 15_000,
+  intervalMs = 50,
+): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  let lastError: unknown;
+  for (;;) {
+    try {
+      const value = await check();
+      if (value !== undefined && value !== false) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(
+        `timed out after ${timeoutMs} ms waiting for ${what}` +
+          (lastError ? ` (last error: ${String(lastError)})` : ""),
+      );
+    }
+    await new Promise((done) => setTimeout(done, intervalMs));
+  }
+}
+
+async function freePort(): Promise<number> {
+  const server = createServer();
+  server.listen(0, "127.0.0.1");
+  await once(server, "listening");
+  const address = server.address();
+  server.close();
+  if (address === null || typeof address === "string") throw new Error("no free loopback port");
+  return address.port;
+}
+
+/** Reads the first line a child writes on `stream`. */
+async function firstLine(child: ChildProcess, stream: NodeJS.ReadableStream, what: string) {
+  let text = "";
+  return new Promise<string>((done, fail) => {
+    stream.on("data", (chunk: Buffer) => {
+      text += chunk.toString();
+      const end = text.indexOf("\n");
+      if (end >= 0) done(text.slice(0, end).trim());
+    });
+    child.once("exit", (code) =>
+      fail(new Error(`${what} ended (exit ${code}) before it was ready`)),
+    );
+  });
+}
+
+/** The process ids whose executable is `exePath`: the program's UI process. */
+export function processesOf(exePath: string): number[] {
+  const pids: number[] = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) === exePath) pids.push(Number(entry));
+    } catch {
+      // gone, or not ours to read
+    }
+  }
+  return pids;
+}
+
+interface Helpers {
+  children: ChildProcess[];
+  env: NodeJS.ProcessEnv;
+}
+
+async function startHelpers(folder: string): Promise<Helpers> {
+  const children: ChildProcess[] = [];
+  const env: NodeJS.ProcessEnv = {
+    ...process.env,
+    HOME: join(folder, "home"),
+    XDG_DATA_HOME: join(folder, "data"),
+    XDG_CONFIG_HOME: join(folder, "config"),
+    XDG_CACHE_HOME: join(folder, "cache"),
+    XDG_RUNTIME_DIR: join(folder, "runtime"),
+    GDK_BACKEND: "x11",
+    NO_AT_BRIDGE: "1",
+    GTK_A11Y: "none",
+    LANG: "C.UTF-8",
+  };
+  delete env.WAYLAND_DISPLAY;
+  for (const dir of ["home", "data", "config", "cache", "runtime"]) {
+    mkdirSync(join(folder, dir), { recursive: true, mode: 0o700 });
+  }
+
+  if (!process.env.DISPLAY) {
+    const xvfb = spawn(
+      "Xvfb",
+      ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+      { stdio: ["ignore", "ignore", "ignore", "pipe"] },
+    );
+    children.push(xvfb);
+    env.DISPLAY = `:${await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream, "Xvfb")}`;
+  }
+  if (!process.env.DBUS_SESSION_BUS_ADDRESS) {
+    const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+      stdio: ["ignore", "pipe", "ignore"],
+      env,
+    });
+    children.push(bus);
+    env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout!, "dbus-daemon");
+  }
+  return { children, env };
+}
+
+export class WindowApp {
+  /** The temporary folder holding everything below. */
+  readonly folder: string;
+  /** The folder of the copied executable: "paths.json" and "data" land here. */
+  readonly exeDir: string;
+  /** The copied executable. */
+  readonly exePath: string;
+  readonly home: string;
+  /** XDG_DATA_HOME; the web view keeps its storage under com.zuvo.duzov/ here. */
+  readonly dataHome: string;
+  readonly configHome: string;
+  /** The environment the program runs in (DISPLAY, session bus, XDG folders), for tools like xdotool. */
+  readonly env: NodeJS.ProcessEnv;
+
+  private sessionNow: WebDriverSession | undefined;
+
+  private constructor(
+    folder: string,
+    private readonly ownsFolder: boolean,
+    private readonly helpers: Helpers,
+    private readonly driver: ChildProcess,
+    private readonly driverBase: string,
+  ) {
+    this.folder = folder;
+    this.exeDir = join(folder, "app");
+    this.exePath = join(this.exeDir, "zuvo-duzov");
+    this.home = join(folder, "home");
+    this.dataHome = join(folder, "data");
+    this.configHome = join(folder, "config");
+    this.env = helpers.env;
+  }
+
+  /** See start(). */
+  static async launch(options: StartOptions = {}): Promise<WindowApp> {
+    const executable = options.executable ?? builtExecutable;
+    if (!existsSync(executable)) {
+      throw new Error(`${executable} does not exist: build it first with "make build"`);
+    }
+    const folder = options.folder ?? mkdtempSync(join(tmpdir(), "duzov-window-"));
+    mkdirSync(join(folder, "app"), { recursive: true });
+    const exePath = join(folder, "app", "zuvo-duzov");
+    if (!existsSync(exePath)) copyFileSync(executable, exePath);
+
+    const helpers = await startHelpers(folder);
+    const port = await freePort();
+    const driver = spawn(webDriverBinary, [`--port=${port}`, "--host=127.0.0.1"], {
+      env: helpers.env,
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    let driverLog = "";
+    driver.stderr!.on("data", (chunk: Buffer) => (driverLog = (driverLog + chunk).slice(-4000)));
+    const base = `http://127.0.0.1:${port}`;
+    const app = new WindowApp(folder, options.folder === undefined, helpers, driver, base);
+    try {
+      await waitUntil("WebKitWebDriver to answer", () => driverReady(base), 15_000);
+      await app.openSession();
+    } catch (error) {
+      await app.stop({ keepFolder: true });
+      throw new Error(`${String(error)}\nWebKitWebDriver said: ${driverLog}`);
+    }
+    return app;
+  }
+
+  /** The current WebDriver session, for anything the helpers below do not cover. */
+  get session(): WebDriverSession {
+    if (!this.sessionNow) throw new Error("the program is not running (stopped or restarting)");
+    return this.sessionNow;
+  }
+
+  private async openSession() {
+    this.sessionNow = await WebDriverSession.open(this.driverBase, {
+      "webkitgtk:browserOptions": { binary: this.exePath, args: ["--automation"] },
+    });
+    await this.sessionNow.setTimeouts({ script: 60_000, pageLoad: 30_000, implicit: 0 });
+    await this.waitForPage();
+  }
+
+  /** Waits until the page at `pageOrigin` has loaded and the bridge is there. */
+  async waitForPage(timeoutMs = 20_000): Promise<void> {
+    await waitUntil(
+      "the pages to load in the window",
+      () =>
+        this.executeScript<boolean>(
+          "return location.origin === arguments[0] && document.readyState === 'complete' && " +
+            "typeof window.__DUZOV_HOST__ === 'object';",
+          pageOrigin,
+        ),
+      timeoutMs,
+    );
+  }
+
+  /** The UI process of the program, when it runs. */
+  pid(): number | undefined {
+    return processesOf(this.exePath)[0];
+  }
+
+  executeScript<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
+    return this.session.executeScript<T>(script, ...args);
+  }
+
+  /** The script ends by calling `arguments[arguments.length - 1]` with its result. */
+  executeAsyncScript<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
+    return this.session.executeAsyncScript<T>(script, ...args);
+  }
+
+  /**
+   * Calls a host command through the page's window.__DUZOV_HOST__.invoke. A rejection is
+   * reported as { ok: false, error }; a rejection that is not a string shows in `error` as
+   * "non-string rejection: ..." so that tests comparing texts fail.
+   */
+  invoke<T = unknown>(command: string, args?: unknown): Promise<HostOutcome<T>> {
+    return this.executeAsyncScript<HostOutcome<T>>(
+      `const [command, args, done] = arguments;
+       const call = args === null ? window.__DUZOV_HOST__.invoke(command)
+                                  : window.__DUZOV_HOST__.invoke(command, args);
+       call.then((value) => done({ ok: true, value: value === undefined ? null : value }),
+                 (error) => done({ ok: false, error: typeof error === "string" ? error
+                     : "non-string rejection: " + (error && error.constructor && error.constructor.name) + " " + String(error) }));`,
+      command,
+      args === undefined ? null : args,
+    );
+  }
+
+  /** Loads a page path of the app, e.g. "/admin", and waits for it. */
+  async navigate(path: string): Promise<void> {
+    await this.session.navigate(`${pageOrigin}${path.startsWith("/") ? path : `/${path}`}`);
+    await this.waitForPage();
+  }
+
+  currentUrl(): Promise<string> {
+    return this.session.currentUrl();
+  }
+
+  findElement(css: string): Promise<ElementRef> {
+    return this.session.findElement(css);
+  }
+
+  findElements(css: string): Promise<ElementRef[]> {
+    return this.session.findElements(css);
+  }
+
+  /** Waits until an element matching `css` exists and returns it. */
+  waitForElement(css: string, timeoutMs = 15_000): Promise<ElementRef> {
+    return waitUntil(
+      `an element matching ${css}`,
+      async () => (await this.session.findElements(css))[0],
+      timeoutMs,
+    );
+  }
+
+  click(element: ElementRef): Promise<null> {
+    return this.session.click(element);
+  }
+
+  /** Types `text` into the element with real key events. */
+  sendKeys(element: ElementRef, text: string): Promise<null> {
+    return this.session.sendKeys(element, text);
+  }
+
+  text(element: ElementRef): Promise<string> {
+    return this.session.elementText(element);
+  }
+
+  /** A PNG of the page, also written to `file` when given. */
+  async screenshot(file?: string): Promise<Buffer> {
+    const png = await this.session.screenshot();
+    if (file) await writeFile(file, png);
+    return png;
+  }
+
+  /** Runs xdotool against the app's display. */
+  async xdotool(...args: string[]): Promise<string> {
+    const { stdout } = await execFileAsync("xdotool", args, { env: this.env });
+    return stdout.trim();
+  }
+
+  /**
+   * Waits for the GTK file chooser (folder picker or Save dialog) to open, types `path`
+   * into its location field and accepts it: focus, Ctrl+L, the path, Return.
+   */
+  async answerFileDialog(path: string, timeoutMs = 15_000): Promise<void> {
+    const dialog = await this.waitForFileDialog(timeoutMs);
+    await this.xdotool("windowfocus", "--sync", dialog);
+    await this.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+l");
+    await this.xdotool("type", "--window", dialog, "--delay", "5", path);
+    await this.xdotool("key", "--window", dialog, "Return");
+  }
+
+  /** Waits for the GTK file chooser to open and closes it with Escape (a cancel). */
+  async cancelFileDialog(timeoutMs = 15_000): Promise<void> {
+    const dialog = await this.waitForFileDialog(timeoutMs);
+    await this.xdotool("windowfocus", "--sync", dialog);
+    await this.xdotool("key", "--window", dialog, "Escape");
+  }
+
+  /** The X window id of the open file chooser: the program's window that is not the page window. */
+  private async waitForFileDialog(timeoutMs: number): Promise<string> {
+    const pid = this.pid();
+    if (pid === undefined) throw new Error("the program is not running");
+    return waitUntil(
+      "the file dialog to open",
+      async () => {
+        const found = await this.xdotool(
+          "search",
+          "--onlyvisible",
+          "--pid",
+          String(pid),
+          "--name",
+          ".*",
+        ).catch(() => "");
+        const ids = found.split("\n").filter(Boolean);
+        for (const id of ids) {
+          const name = await this.xdotool("getwindowname", id).catch(() => "");
+          if (name !== "ZUVO Duzov") return id;
+        }
+        return undefined;
+      },
+      timeoutMs,
+      100,
+    );
+  }
+
+  /**
+   * Ends the program (as a user closing the window would) and starts it again over the
+   * same folders, then waits for the pages.
+   */
+  async restart(): Promise<void> {
+    await this.endProgram();
+    await this.openSession();
+  }
+
+  private async endProgram() {
+    const session = this.sessionNow;
+    this.sessionNow = undefined;
+    if (session) await session.end().catch(() => null);
+    // The next run must not share the storage with a process still writing it.
+    const stillRunning = await waitUntil(
+      "the program to end",
+      () => processesOf(this.exePath).length === 0,
+      10_000,
+    ).catch(() => false);
+    if (stillRunning === false) {
+      for (const pid of processesOf(this.exePath)) process.kill(pid, "SIGKILL");
+    }
+  }
+
+  /** Ends the program, the driver and the helpers; removes the folder unless asked to keep it. */
+  async stop(options: { keepFolder?: boolean } = {}): Promise<void> {
+    await this.endProgram();
+    for (const child of [this.driver, ...this.helpers.children].reverse()) {
+      if (child.exitCode === null && child.signalCode === null) {
+        child.kill("SIGTERM");
+        await Promise.race([once(child, "exit"), new Promise((done) => setTimeout(done, 3000))]);
+      }
+    }
+    if (this.ownsFolder && !options.keepFolder) {
+      await rm(this.folder, { recursive: true, force: true });
+    }
+  }
+}
+
+/** Starts the program in a window under WebKitWebDriver; see StartOptions. */
+export function start(options?: StartOptions): Promise<WindowApp> {
+  return WindowApp.launch(options);
+}
