@@ -1,0 +1,162 @@
+// @vitest-environment happy-dom
+import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+const previousTz = vi.hoisted(() => {
+  const previous = process.env.TZ;
+  process.env.TZ = "Asia/Kolkata";
+  return previous;
+});
+
+// jsPDF's own download writes into the working folder under Node; record it instead.
+const pdfDownloads = vi.hoisted(() => [] as { name: string; bytes: Uint8Array }[]);
+vi.mock("jspdf", async (importOriginal) => {
+  const original = await importOriginal<typeof import("jspdf")>();
+  function jsPDF(...args: ConstructorParameters<typeof original.jsPDF>) {
+    const doc = new original.jsPDF(...args);
+    doc.save = ((name: string) => {
+      pdfDownloads.push({ name, bytes: new Uint8Array(doc.output("arraybuffer")) });
+      return doc;
+    }) as typeof doc.save;
+    return doc;
+  }
+  return { ...original, jsPDF };
+});
+
+import { exportCommissionLedgerPdf } from "./ledgerPdf";
+import { exportCommissionLedgerXlsx } from "./ledgerXlsx";
+import { exportExpensesReportPdf } from "./expensesPdf";
+import { exportExpensesReportXlsx } from "./expensesXlsx";
+import { buildDeductions } from "./ledger";
+import { breakdown, summarise } from "./sales";
+import { exportSalesReportPdf } from "./salesPdf";
+import { exportSalesReportXlsx } from "./salesXlsx";
+import { commission, expense, sale } from "./testFixtures";
+import { pdfPages, readWorkbook } from "./testReadBack";
+
+// 05:00 on 11 March in India, still 10 March in UTC.
+const NOW = new Date("2026-03-10T23:30:00.000Z");
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ["Date"] });
+  vi.setSystemTime(NOW);
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  delete window.__DUZOV_HOST__;
+});
+afterAll(() => {
+  if (previousTz === undefined) delete process.env.TZ;
+  else process.env.TZ = previousTz;
+});
+
+const sales = [sale({ transaction_date: "2026-03-10T23:00:00.000Z", total_amount: 120 })];
+const summary = summarise(sales);
+const commissions = [commission({ person_name: "Asha", amount: 20, date: "2026-03-11" })];
+const expenses = [expense({ description: "Tea", amount: 5, date: "2026-03-11" })];
+const deductions = buildDeductions(commissions, expenses, summary);
+const rows = breakdown(sales, "today");
+
+const documents: [name: string, run: () => Promise<void>, title: string][] = [
+  [
+    "ticket-report-2026-03-11.pdf",
+    () => exportSalesReportPdf(sales, summary, rows, "Today", "₹", deductions, "members"),
+    "Ticket Sales Report",
+  ],
+  [
+    "ticket-report-2026-03-11.xlsx",
+    () => exportSalesReportXlsx(sales, summary, rows, "Today", "₹", deductions, "members"),
+    "Summary",
+  ],
+  [
+    "commission-ledger-2026-03-11.pdf",
+    () => exportCommissionLedgerPdf(commissions, "Today", "₹"),
+    "Commission Ledger",
+  ],
+  [
+    "commission-ledger-2026-03-11.xlsx",
+    () => exportCommissionLedgerXlsx(commissions, "Today", "₹"),
+    "Ledger",
+  ],
+  [
+    "expenses-report-2026-03-11.pdf",
+    () => exportExpensesReportPdf(expenses, "Today", "₹"),
+    "Expenses Report",
+  ],
+  [
+    "expenses-report-2026-03-11.xlsx",
+    () => exportExpensesReportXlsx(expenses, "Today", "₹"),
+    "Summary",
+  ],
+];
+
+/** The first page's first line of a PDF, or the first sheet's name of a workbook. */
+async function titleOf(name: string, bytes: Uint8Array): Promise<string> {
+  if (name.endsWith(".pdf")) return pdfPages(bytes)[0]!.trim().split("\n")[0]!.trim();
+  return (await readWorkbook(bytes))[0]!.name;
+}
+
+describe("report exports", () => {
+  it.each(documents)(
+    "hand %s to the host's Save dialog, named for the local date",
+    async (name, run, title) => {
+      const calls: Record<string, string>[] = [];
+      window.__DUZOV_HOST__ = {
+        invoke: async (command, args) => {
+          expect(command).toBe("save_report_file");
+          calls.push(args!);
+          return true;
+        },
+      };
+      await run();
+      expect(calls).toHaveLength(1);
+      const { defaultName, filterName, filterExt, dataB64 } = calls[0]!;
+      const pdf = name.endsWith(".pdf");
+      expect([defaultName, filterName, filterExt]).toEqual([
+        name,
+        pdf ? "PDF Document" : "Excel Spreadsheet",
+        pdf ? "pdf" : "xlsx",
+      ]);
+      expect(await titleOf(name, new Uint8Array(Buffer.from(dataB64!, "base64")))).toBe(title);
+    },
+  );
+
+  it.each(documents.filter(([name]) => name.endsWith(".pdf")))(
+    "download %s through jsPDF in a plain browser",
+    async (name, run, title) => {
+      pdfDownloads.length = 0;
+      await run();
+      expect(pdfDownloads.map((d) => d.name)).toEqual([name]);
+      expect(await titleOf(name, pdfDownloads[0]!.bytes)).toBe(title);
+    },
+  );
+
+  it.each(documents.filter(([name]) => name.endsWith(".xlsx")))(
+    "download %s in a plain browser",
+    async (name, run, title) => {
+      const downloads: { name: string; blob: Blob }[] = [];
+      const blobs = new Map<string, Blob>();
+      vi.spyOn(URL, "createObjectURL").mockImplementation((blob) => {
+        const url = `blob:report-${blobs.size}`;
+        blobs.set(url, blob as Blob);
+        return url;
+      });
+      vi.spyOn(URL, "revokeObjectURL").mockImplementation(() => {});
+      const onClick = (event: Event) => {
+        const link = event.target as HTMLAnchorElement;
+        downloads.push({ name: link.download, blob: blobs.get(link.href)! });
+        event.preventDefault();
+      };
+      document.addEventListener("click", onClick, true);
+      try {
+        await run();
+      } finally {
+        document.removeEventListener("click", onClick, true);
+      }
+      expect(downloads.map((d) => d.name)).toEqual([name]);
+      expect(await titleOf(name, new Uint8Array(await downloads[0]!.blob.arrayBuffer()))).toBe(
+        title,
+      );
+    },
+  );
+});
