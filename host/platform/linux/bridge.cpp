@@ -1,0 +1,130 @@
+#include "bridge.hpp"
+
+#include <utility>
+
+namespace duzov::gtk {
+namespace {
+
+constexpr const char* kHandlerName = "duzovHost";
+
+// Runs at document start in the top frame, before any page script. The handler is taken
+// once, so a page cannot redirect later calls, and WebKit's Error becomes the plain text
+// the pages expect.
+constexpr const char* kBridgeScript = R"js((() => {
+  "use strict";
+  const handler = window.webkit.messageHandlers.duzovHost;
+  const post = handler.postMessage.bind(handler);
+  const textOf = (error) => (error instanceof Error ? error.message : String(error));
+  Object.defineProperty(window, "__DUZOV_HOST__", {
+    value: Object.freeze({
+      invoke(command, args) {
+        return post({ command: String(command), args: args === undefined ? {} : args }).then(
+          undefined,
+          (error) => {
+            throw textOf(error);
+          },
+        );
+      },
+    }),
+    enumerable: false,
+    configurable: false,
+    writable: false,
+  });
+})();)js";
+
+}  // namespace
+
+CommandBridge::CommandBridge(HostContext& context) : context_(context) {}
+
+CommandBridge::~CommandBridge() {
+  if (resumeSource_ != 0) g_source_remove(resumeSource_);
+  for (auto& message : waiting_) release(message);
+}
+
+void CommandBridge::install(WebKitUserContentManager* manager) {
+  WebKitUserScript* script =
+      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+
+  g_signal_connect(manager, "script-message-with-reply-received::duzovHost",
+                   G_CALLBACK(&CommandBridge::onMessage), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName,
+                                                                         nullptr);
+}
+
+gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
+                                  WebKitScriptMessageReply* reply, gpointer self) {
+  Message message{{},
+                  json::object(),
+                  JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
+                  webkit_script_message_reply_ref(reply)};
+  char* text = jsc_value_to_json(value, 0);
+  auto parsed = text ? json::parse(text, nullptr, false) : json();
+  g_free(text);
+  if (parsed.is_object()) {
+    if (auto command = parsed.find("command"); command != parsed.end() && command->is_string()) {
+      message.command = command->get<std::string>();
+    }
+    if (auto args = parsed.find("args"); args != parsed.end()) message.args = std::move(*args);
+  }
+  static_cast<CommandBridge*>(self)->enqueue(std::move(message));
+  return TRUE;
+}
+
+void CommandBridge::enqueue(Message message) {
+  waiting_.push_back(std::move(message));
+  dispatchWaiting();
+}
+
+// A command that answers later (a dialog) leaves commandRunning_ set; its answer resumes
+// the queue from the event loop, so that the next command never runs inside the dialog's
+// own callback.
+void CommandBridge::dispatchWaiting() {
+  if (dispatching_) return;
+  dispatching_ = true;
+  while (!commandRunning_ && !waiting_.empty()) {
+    auto message = std::make_shared<Message>(std::move(waiting_.front()));
+    waiting_.pop_front();
+    commandRunning_ = true;
+    dispatchCommand(message->command, message->args, context_,
+                    [this, message](Result<json> result) {
+                      answer(*message, result);
+                      release(*message);
+                      commandRunning_ = false;
+                      if (!dispatching_ && !waiting_.empty() && resumeSource_ == 0) {
+                        resumeSource_ = g_idle_add(
+                            [](gpointer self) -> gboolean {
+                              auto* bridge = static_cast<CommandBridge*>(self);
+                              bridge->resumeSource_ = 0;
+                              bridge->dispatchWaiting();
+                              return G_SOURCE_REMOVE;
+                            },
+                            this);
+                      }
+                    });
+  }
+  dispatching_ = false;
+}
+
+void CommandBridge::answer(const Message& message, const Result<json>& result) {
+  if (!result.ok()) {
+    webkit_script_message_reply_return_error_message(message.reply, result.error().c_str());
+    return;
+  }
+  const auto text = result.value().dump(-1, ' ', false, json::error_handler_t::replace);
+  JSCValue* value = jsc_value_new_from_json(message.script, text.c_str());
+  if (value == nullptr) value = jsc_value_new_null(message.script);
+  webkit_script_message_reply_return_value(message.reply, value);
+  g_object_unref(value);
+}
+
+void CommandBridge::release(Message& message) {
+  if (message.reply != nullptr) webkit_script_message_reply_unref(message.reply);
+  if (message.script != nullptr) g_object_unref(message.script);
+  message.reply = nullptr;
+  message.script = nullptr;
+}
+
+}  // namespace duzov::gtk

@@ -1,0 +1,56 @@
+// ZUVO Duzov on Linux: one GTK window holding a WebKitGTK view of the embedded pages.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "automation.hpp"
+#include "bridge.hpp"
+#include "command_table.hpp"
+#include "dialogs.hpp"
+#include "gtk_window.hpp"
+#include "host_setup.hpp"
+#include "linux_system.hpp"
+#include "web_context.hpp"
+
+int main(int argc, char** argv) {
+  using namespace duzov;
+
+  gtk::HostSetup setup;
+  gtk::runOnStartupThread([&] { setup = gtk::assembleSetup(argc, argv); });
+
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fputs(
+        "zuvo-duzov: cannot open the window: no display could be opened "
+        "(set DISPLAY, or run under xvfb-run)\n",
+        stderr);
+    return EXIT_FAILURE;
+  }
+
+  const linux_system::ProcSelfExecutable executable;
+  const linux_system::XdgKnownFolders knownFolders;
+  linux_system::MachineIdFile machineId;
+  gtk::GtkDialogs dialogs(&gtk::currentPageWindow);
+  HostContext context{executable, knownFolders, machineId, dialogs};
+
+  WebKitWebContext* web = gtk::createWebContext(setup);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  gtk::CommandBridge bridge(context);
+  bridge.install(content);
+
+  if (setup.automation) {
+    gtk::serveAutomation(web, content, setup);
+  } else {
+    WebKitWebView* view = gtk::createPageView(web, content, false);
+    gtk::createPageWindow(setup.window, view);
+    webkit_web_view_load_uri(view, setup.startAddress.c_str());
+  }
+  migrateLegacyData(context);
+  gtk_main();
+
+  g_object_unref(content);
+  g_object_unref(web);
+  return EXIT_SUCCESS;
+}
