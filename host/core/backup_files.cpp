@@ -1,0 +1,103 @@
+#include "backup_files.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <system_error>
+
+#include "atomic_file.hpp"
+#include "file_access.hpp"
+#include "os_error.hpp"
+#include "paths_config.hpp"
+#include "utf8_text.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kBackupSuffix = ".bak";
+constexpr std::size_t kMaxFilenameBytes = 128;
+
+bool endsWithBackupSuffix(std::string_view name) {
+  return name.size() >= kBackupSuffix.size() &&
+         name.substr(name.size() - kBackupSuffix.size()) == kBackupSuffix;
+}
+
+// The name rule comes before any folder is resolved, so it answers even without a folder.
+Result<fs::path> backupTarget(const HostContext& context, const std::string& filename) {
+  const Status valid = validate_backup_filename(filename);
+  if (!valid) return Error{valid.error()};
+  Result<fs::path> folder = resolve_backup_dir(context);
+  if (!folder) return folder;
+  return folder.value() / pathFromText(filename);
+}
+
+}  // namespace
+
+Status validate_backup_filename(std::string_view filename) {
+  const bool valid =
+      !filename.empty() && filename.size() <= kMaxFilenameBytes &&
+      filename.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+      filename.find("..") == std::string_view::npos &&
+      !(filename.size() >= 2 && filename[1] == ':') && endsWithBackupSuffix(filename);
+  if (!valid) return Error{kInvalidBackupFilename};
+  return Done{};
+}
+
+std::vector<std::string> sortBackupNames(std::vector<std::string> names) {
+  std::erase_if(names, [](const std::string& name) { return !endsWithBackupSuffix(name); });
+  // std::string compares its characters as unsigned bytes, and a longer name after a common
+  // prefix is the greater one.
+  std::sort(names.begin(), names.end(), std::greater<>());
+  return names;
+}
+
+Result<json> save_backup_file(const HostContext& context, const std::string& filename,
+                              const std::string& data) {
+  Result<fs::path> target = backupTarget(context, filename);
+  if (!target) return Error{target.error()};
+  std::error_code error;
+  fs::create_directories(target.value().parent_path(), error);
+  if (error) return osError(error);
+  const Status written = writeFileAtomically(target.value(), data);
+  if (!written) return Error{written.error()};
+  return json(nullptr);
+}
+
+Result<json> list_backup_files(const HostContext& context) {
+  Result<fs::path> folder = resolve_backup_dir(context);
+  if (!folder) return Error{folder.error()};
+  if (!existsAt(folder.value())) return json::array();
+
+  std::error_code error;
+  fs::directory_iterator entry(folder.value(), error);
+  if (error) return osError(error);
+  std::vector<std::string> names;
+  // An entry that cannot be read ends the walk; the names read so far are kept.
+  for (; entry != fs::directory_iterator(); entry.increment(error)) {
+    if (error) break;
+    names.push_back(pathToText(entry->path().filename()));
+  }
+  return json(sortBackupNames(std::move(names)));
+}
+
+Result<json> load_backup_file(const HostContext& context, const std::string& filename) {
+  Result<fs::path> target = backupTarget(context, filename);
+  if (!target) return Error{target.error()};
+  Result<std::optional<std::string>> text = readTextFileIfExists(target.value());
+  if (!text) return Error{text.error()};
+  if (!text.value()) return json(nullptr);
+  return json(*text.value());
+}
+
+Result<json> delete_backup_file(const HostContext& context, const std::string& filename) {
+  Result<fs::path> target = backupTarget(context, filename);
+  if (!target) return Error{target.error()};
+  if (!existsAt(target.value())) return json(nullptr);
+  const Status removed = removeFile(target.value());
+  if (!removed) return Error{removed.error()};
+  return json(nullptr);
+}
+
+}  // namespace duzov

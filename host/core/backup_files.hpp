@@ -1,0 +1,34 @@
+#pragma once
+
+// Backup files in the backup folder: the name rule, saving, listing, loading and deleting.
+// The host never looks inside a backup.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform.hpp"
+#include "result.hpp"
+
+namespace duzov {
+
+using json = nlohmann::json;
+
+inline constexpr const char* kInvalidBackupFilename = "invalid backup filename";
+
+// 1 to 128 bytes, no "/", "\" or NUL, no "..", no ":" as second character, ends in ".bak".
+Status validate_backup_filename(std::string_view filename);
+
+// Names at least four bytes long ending in ".bak", greatest bytes first, so the pages'
+// "backup_" + milliseconds + ".bak" names come newest first.
+std::vector<std::string> sortBackupNames(std::vector<std::string> names);
+
+Result<json> save_backup_file(const HostContext& context, const std::string& filename,
+                              const std::string& data);
+Result<json> list_backup_files(const HostContext& context);
+Result<json> load_backup_file(const HostContext& context, const std::string& filename);
+Result<json> delete_backup_file(const HostContext& context, const std::string& filename);
+
+}  // namespace duzov

@@ -1,0 +1,35 @@
+#include "database_file.hpp"
+
+#include <system_error>
+
+#include "atomic_file.hpp"
+#include "file_access.hpp"
+#include "os_error.hpp"
+#include "paths_config.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+Result<json> save_db(const HostContext& context, const std::string& data) {
+  Result<fs::path> folder = resolve_db_dir(context);
+  if (!folder) return Error{folder.error()};
+  std::error_code error;
+  fs::create_directories(folder.value(), error);
+  if (error) return osError(error);
+  const Status written = writeFileAtomically(folder.value() / kDatabaseFileName, data);
+  if (!written) return Error{written.error()};
+  return json(nullptr);
+}
+
+Result<json> load_db(const HostContext& context) {
+  Result<fs::path> folder = resolve_db_dir(context);
+  if (!folder) return Error{folder.error()};
+  Result<std::optional<std::string>> text =
+      readTextFileIfExists(folder.value() / kDatabaseFileName);
+  if (!text) return Error{text.error()};
+  if (!text.value()) return json(nullptr);
+  return json(*text.value());
+}
+
+}  // namespace duzov

@@ -1,0 +1,94 @@
+#include "file_access.hpp"
+
+#include <system_error>
+
+#include "os_error.hpp"
+#include "utf8_text.hpp"
+
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+bool existsAt(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(path, ignored);
+}
+
+#ifdef _WIN32
+
+Result<std::string> readFileBytes(const fs::path& path) {
+  const auto lastError = [] { return std::error_code(GetLastError(), std::system_category()); };
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return osError(lastError());
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    DWORD done = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &done, nullptr)) {
+      const auto error = lastError();
+      CloseHandle(file);
+      return osError(error);
+    }
+    if (done == 0) break;
+    bytes.append(buffer, done);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+Status removeFile(const fs::path& path) {
+  if (!DeleteFileW(path.c_str())) {
+    return osError(std::error_code(GetLastError(), std::system_category()));
+  }
+  return Done{};
+}
+
+#else
+
+Result<std::string> readFileBytes(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Error{osErrorText(errno)};
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t done = ::read(fd, buffer, sizeof buffer);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return Error{osErrorText(error)};
+    }
+    if (done == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(done));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+Status removeFile(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0) return Error{osErrorText(errno)};
+  return Done{};
+}
+
+#endif
+
+Result<std::optional<std::string>> readTextFileIfExists(const fs::path& path) {
+  if (!existsAt(path)) return std::optional<std::string>{};
+  Result<std::string> bytes = readFileBytes(path);
+  if (!bytes) return Error{bytes.error()};
+  if (!isValidUtf8(bytes.value())) return Error{kInvalidUtf8Message};
+  return std::optional<std::string>{std::move(bytes).value()};
+}
+
+}  // namespace duzov

@@ -1,0 +1,59 @@
+#include "folder_commands.hpp"
+
+#include "file_access.hpp"
+#include "paths_config.hpp"
+#include "utf8_text.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> fieldFromText(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+Result<json> paths_configured(const HostContext& context) {
+  const std::optional<fs::path> file = paths_file(context);
+  return json(file.has_value() && existsAt(*file));
+}
+
+Result<json> get_data_path(const HostContext& context) {
+  Result<fs::path> db = resolve_db_dir(context);
+  if (!db) return Error{db.error()};
+  return json(pathToText(db.value()));
+}
+
+Result<json> get_data_paths(const HostContext& context) {
+  Result<fs::path> db = resolve_db_dir(context);
+  if (!db) return Error{db.error()};
+  Result<fs::path> backup = resolve_backup_dir(context);
+  if (!backup) return Error{backup.error()};
+  return json{{"db_dir", pathToText(db.value())}, {"backup_dir", pathToText(backup.value())}};
+}
+
+Result<json> set_data_paths(const HostContext& context, const std::string& dbDir,
+                            const std::string& backupDir) {
+  const Status written =
+      write_paths_config(context, PathsConfig{fieldFromText(dbDir), fieldFromText(backupDir)});
+  if (!written) return Error{written.error()};
+  return json(nullptr);
+}
+
+Result<json> accept_default_paths(const HostContext& context) {
+  const Status written = write_paths_config(context, PathsConfig{});
+  if (!written) return Error{written.error()};
+  return json(nullptr);
+}
+
+void pick_folder(const HostContext& context, CommandReply reply) {
+  context.dialogs.pickFolder([reply = std::move(reply)](std::optional<fs::path> folder) {
+    reply(folder ? json(pathToText(*folder)) : json(nullptr));
+  });
+}
+
+}  // namespace duzov

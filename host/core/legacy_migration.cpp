@@ -1,0 +1,66 @@
+#include "legacy_migration.hpp"
+
+#include <system_error>
+#include <vector>
+
+#include "database_file.hpp"
+#include "device_id.hpp"
+#include "file_access.hpp"
+#include "paths_config.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> components(const fs::path& path) {
+  std::vector<fs::path> parts;
+  bool first = true;
+  for (const fs::path& part : path) {
+    const bool innerDot = !first && part == ".";
+    if (!part.empty() && !innerDot) parts.push_back(part);
+    first = false;
+  }
+  return parts;
+}
+
+void copyIfMissing(const fs::path& from, const fs::path& to) {
+  if (!existsAt(from) || existsAt(to)) return;
+  std::error_code ignored;
+  fs::copy_file(from, to, fs::copy_options::none, ignored);
+}
+
+}  // namespace
+
+bool sameFolder(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
+
+void copy_legacy_files(const fs::path& oldFolder, const fs::path& newFolder) {
+  if (sameFolder(oldFolder, newFolder)) return;
+  const fs::path oldDatabase = oldFolder / kDatabaseFileName;
+  const fs::path newDatabase = newFolder / kDatabaseFileName;
+  if (existsAt(oldDatabase) && !existsAt(newDatabase)) {
+    std::error_code ignored;
+    fs::create_directories(newFolder, ignored);
+    copyIfMissing(oldDatabase, newDatabase);
+  }
+  // The identifier is copied only into a folder that already exists.
+  copyIfMissing(oldFolder / kDeviceIdFileName, newFolder / kDeviceIdFileName);
+}
+
+void migrate_legacy_data(const HostContext& context) {
+  try {
+    Result<fs::path> database = resolve_db_dir(context);
+    if (!database) return;
+    if (const auto appData = app_data_dir(context.knownFolders)) {
+      copy_legacy_files(*appData, database.value());
+    }
+    if (const auto documents = context.knownFolders.documents()) {
+      copy_legacy_files(*documents / kLegacyDocumentsFolderName, database.value());
+    }
+  } catch (const std::exception&) {
+    // A failed copy only leaves the database folder without that file.
+  }
+}
+
+}  // namespace duzov

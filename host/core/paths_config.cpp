@@ -1,0 +1,137 @@
+#include "paths_config.hpp"
+
+#include <set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app_config.hpp"
+#include "atomic_file.hpp"
+#include "file_access.hpp"
+#include "utf8_text.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// A member value: text, or null for no choice; anything else makes the file damaged.
+bool readMember(const json& value, std::optional<std::string>& field) {
+  if (value.is_null()) {
+    field.reset();
+    return true;
+  }
+  if (!value.is_string()) return false;
+  field = value.get<std::string>();
+  return true;
+}
+
+std::string memberText(const std::optional<std::string>& field) {
+  if (!field) return "null";
+  return json(*field).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<fs::path> chosenFolder(const std::optional<std::string>& field) {
+  if (!field || field->empty()) return std::nullopt;
+  return pathFromText(*field);
+}
+
+}  // namespace
+
+std::optional<fs::path> executable_dir(const ExecutableLocation& executable) {
+  const std::optional<fs::path> path = executable.executablePath();
+  if (!path || !path->has_filename() || !path->has_parent_path()) return std::nullopt;
+  return path->parent_path();
+}
+
+std::optional<fs::path> paths_file(const HostContext& context) {
+  const std::optional<fs::path> folder = executable_dir(context.executable);
+  if (!folder) return std::nullopt;
+  return *folder / kPathsFileName;
+}
+
+std::optional<PathsConfig> parsePathsConfig(std::string_view text) {
+  // The JSON library keeps the last of two equal keys silently; a file that names a
+  // member twice is ambiguous, so we treat it as damaged.
+  bool duplicateMember = false;
+  std::vector<std::set<std::string>> openObjects;
+  const json::parser_callback_t watchKeys = [&](int, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::object_start) {
+      openObjects.emplace_back();
+    } else if (event == json::parse_event_t::object_end) {
+      if (!openObjects.empty()) openObjects.pop_back();
+    } else if (event == json::parse_event_t::key && !openObjects.empty()) {
+      if (!openObjects.back().insert(parsed.get<std::string>()).second) duplicateMember = true;
+    }
+    return true;
+  };
+  const json document = json::parse(text, watchKeys, /*allow_exceptions=*/false);
+  if (document.is_discarded() || duplicateMember) return std::nullopt;
+
+  PathsConfig config;
+  if (document.is_object()) {
+    if (const auto db = document.find("db_dir"); db != document.end()) {
+      if (!readMember(*db, config.db_dir)) return std::nullopt;
+    }
+    if (const auto backup = document.find("backup_dir"); backup != document.end()) {
+      if (!readMember(*backup, config.backup_dir)) return std::nullopt;
+    }
+    return config;
+  }
+  if (document.is_array() && document.size() == 2) {
+    if (!readMember(document[0], config.db_dir) || !readMember(document[1], config.backup_dir)) {
+      return std::nullopt;
+    }
+    return config;
+  }
+  return std::nullopt;
+}
+
+std::string serialisePathsConfig(const PathsConfig& config) {
+  return "{\n  \"db_dir\": " + memberText(config.db_dir) +
+         ",\n  \"backup_dir\": " + memberText(config.backup_dir) + "\n}";
+}
+
+PathsConfig read_paths_config(const HostContext& context) {
+  const std::optional<fs::path> file = paths_file(context);
+  if (!file) return {};
+  Result<std::optional<std::string>> text = readTextFileIfExists(*file);
+  if (!text || !text.value()) return {};
+  return parsePathsConfig(*text.value()).value_or(PathsConfig{});
+}
+
+Status write_paths_config(const HostContext& context, const PathsConfig& config) {
+  const std::optional<fs::path> file = paths_file(context);
+  if (!file) return Error{kCannotResolveExecutablePath};
+  return writeFileAtomically(*file, serialisePathsConfig(config));
+}
+
+std::optional<fs::path> app_data_dir(const KnownFolders& knownFolders) {
+  const std::optional<fs::path> roaming = knownFolders.roamingAppData();
+  if (!roaming) return std::nullopt;
+  return *roaming / app::kIdentifier;
+}
+
+Result<fs::path> default_data_dir(const HostContext& context) {
+  if (const auto folder = executable_dir(context.executable)) return *folder / kDataFolderName;
+  if (const auto appData = app_data_dir(context.knownFolders)) return *appData;
+  return Error{
+      "Cannot resolve the data folder: neither the executable's folder nor the user's "
+      "application data folder is known"};
+}
+
+Result<fs::path> resolve_db_dir(const HostContext& context) {
+  if (auto chosen = chosenFolder(read_paths_config(context).db_dir)) return *chosen;
+  return default_data_dir(context);
+}
+
+Result<fs::path> resolve_backup_dir(const HostContext& context) {
+  if (auto chosen = chosenFolder(read_paths_config(context).backup_dir)) return *chosen;
+  Result<fs::path> data = default_data_dir(context);
+  if (!data) return data;
+  return data.value() / kBackupFolderName;
+}
+
+}  // namespace duzov

@@ -1,0 +1,24 @@
+#pragma once
+
+// Saving a report document that the pages built, through the native Save dialog.
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform.hpp"
+#include "result.hpp"
+
+namespace duzov {
+
+using json = nlohmann::json;
+using CommandReply = std::function<void(Result<json>)>;
+
+// Replies true when the file was written, false when the user cancelled the dialog. Invalid
+// Base64 is answered at once, before any dialog opens.
+void save_report_file(const HostContext& context, const std::string& defaultName,
+                      const std::string& dataB64, const std::string& filterName,
+                      const std::string& filterExt, CommandReply reply);
+
+}  // namespace duzov
