@@ -34,7 +34,10 @@ export class PdfReport {
 
   static async create(): Promise<PdfReport> {
     const { jsPDF } = await loadJsPdf();
-    return new PdfReport(new jsPDF({ orientation: "portrait", unit: "mm", format: "a4" }));
+    // Compressed page streams make a year's report a tenth of the size to hand over and store.
+    return new PdfReport(
+      new jsPDF({ orientation: "portrait", unit: "mm", format: "a4", compress: true }),
+    );
   }
 
   bytes(): Uint8Array {

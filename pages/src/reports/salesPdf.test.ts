@@ -11,7 +11,7 @@ import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "./sales";
 import { buildSalesReportPdf } from "./salesPdf";
 import { commission, expense, sale } from "./testFixtures";
-import { pdfPages, pdfWords, squeezedLines } from "./testReadBack";
+import { pdfContent, pdfPages, pdfWords, squeezedLines } from "./testReadBack";
 import { section } from "./testSections";
 
 beforeEach(() => {
@@ -183,7 +183,7 @@ describe("ticket sales report PDF", () => {
       "Total Expenses | Rs.222.25",
     ]);
     // pdftotext squeezes spaces; the drawn text keeps the two and three spaces that align the brackets.
-    const raw = Buffer.from(bytes).toString("latin1");
+    const raw = pdfContent(bytes);
     expect(raw).toContain("(UPI  \\(1 ticket\\))");
     expect(raw).toContain("(Expenses   \\(1 entry\\))");
   });

@@ -4,6 +4,7 @@
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { inflateSync } from "node:zlib";
 import { join } from "node:path";
 import ExcelJS from "exceljs";
 
@@ -112,4 +113,18 @@ function unescapeHtml(text: string): string {
     .replace(/&quot;/g, '"')
     .replace(/&#39;/g, "'")
     .replace(/&amp;/g, "&");
+}
+
+/** The drawing operators of every page, inflated, as Latin-1 text. */
+export function pdfContent(bytes: Uint8Array): string {
+  const raw = Buffer.from(bytes).toString("latin1");
+  const streams = [...raw.matchAll(/stream\r?\n([\s\S]*?)\r?\nendstream/g)].map((m) => {
+    const data = Buffer.from(m[1]!, "latin1");
+    try {
+      return inflateSync(data).toString("latin1");
+    } catch {
+      return m[1]!;
+    }
+  });
+  return streams.join("\n");
 }
