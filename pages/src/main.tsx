@@ -1,3 +1,8 @@
 import { render } from "preact";
+import "./assets/fonts";
+import "./assets/theme.css";
+import { AppShell } from "./shell/AppShell";
 
-render(<p>ZUVO Duzov</p>, document.getElementById("app")!);
+const root = document.getElementById("app");
+if (!root) throw new Error('index.html has no element with the id "app" to hold the pages.');
+render(<AppShell />, root);

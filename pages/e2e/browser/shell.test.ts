@@ -1,0 +1,104 @@
+import type { Browser } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { launchChromium, openPage } from "./chromium";
+import { readStoredRecords } from "./storeReader";
+
+const base = inject("pagesUrl");
+let browser: Browser;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+
+afterAll(async () => {
+  await browser?.close();
+});
+
+describe("the application frame in a plain browser", () => {
+  it("keeps the records over a reload and shows no first-run dialog", async () => {
+    const { page, context, errors } = await openPage(browser);
+    await page.goto(base + "/");
+    await page.getByRole("button", { name: "Increase Members count" }).click();
+    await page.getByRole("button", { name: "Generate and print ticket for 1 person" }).click();
+    await page.getByRole("button", { name: /^Confirm and print ticket — total ₹100\.00$/ }).click();
+    await page.getByText("printed & recorded.").waitFor();
+
+    await page.reload();
+    await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
+    expect(await page.getByRole("dialog").count()).toBe(0);
+    expect(await page.getByText("Choose Storage Locations").count()).toBe(0);
+    const { transactions } = await readStoredRecords(page);
+    expect(transactions.map((t) => t.ticket_number)).toEqual([
+      expect.stringMatching(/^\d{8}-ZUVO-001$/),
+    ]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("moves to the admin console and back without reloading the document", async () => {
+    const { page, context, errors } = await openPage(browser);
+    await page.goto(base + "/");
+    await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
+    await page.evaluate(() => Object.assign(window, { sameDocument: true }));
+
+    await page.getByRole("link", { name: "Admin" }).click();
+    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    expect(new URL(page.url()).pathname).toBe("/admin");
+    await page.getByRole("link", { name: "Counter" }).click();
+    await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
+    expect(await page.evaluate(() => "sameDocument" in window)).toBe(true);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("opens /admin directly", async () => {
+    const { page, context } = await openPage(browser);
+    await page.goto(base + "/admin");
+    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    expect(await page.locator("#main-content").count()).toBe(1);
+    await context.close();
+  });
+
+  it("shows the not-found page for an unknown path", async () => {
+    const { page, context } = await openPage(browser);
+    await page.goto(base + "/no/such/page");
+    await page.getByText("This page could not be found.").waitFor();
+    expect(await page.title()).toBe("404: This page could not be found.");
+    expect(await page.getByRole("heading", { name: "404" }).count()).toBe(1);
+    await context.close();
+  });
+
+  it("offers the skip link first and moves to the main region", async () => {
+    const { page, context } = await openPage(browser);
+    await page.goto(base + "/");
+    await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
+    await page.keyboard.press("Tab");
+    const skip = page.getByRole("link", { name: "Skip to main content" });
+    expect(await skip.evaluate((el) => el === document.activeElement)).toBe(true);
+    expect(await skip.evaluate((el) => el.getBoundingClientRect().top)).toBeGreaterThanOrEqual(0);
+    await page.keyboard.press("Enter");
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe("main-content");
+    await context.close();
+  });
+
+  it("serves the manifest with its three icons", async () => {
+    const { page, context } = await openPage(browser);
+    await page.goto(base + "/");
+    const href = await page.locator('link[rel="manifest"]').getAttribute("href");
+    expect(href).toBe("/manifest.json");
+    const manifest = await (await page.request.get(base + href)).json();
+    expect(manifest).toMatchObject({ name: "ZUVO Duzov", short_name: "Duzov", start_url: "/" });
+    for (const icon of manifest.icons as { src: string; sizes: string }[]) {
+      const response = await page.request.get(base + icon.src);
+      expect(response.headers()["content-type"]).toBe("image/png");
+      const size = await page.evaluate(async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        return `${img.naturalWidth}x${img.naturalHeight}`;
+      }, icon.src);
+      expect(size).toBe(icon.sizes);
+    }
+    await context.close();
+  });
+});

@@ -1,0 +1,24 @@
+import { AppFooter } from "../shell/AppFooter";
+import { AppHeader } from "../shell/AppHeader";
+import { TicketCounterPanel } from "./TicketCounterPanel";
+import "./counter.css";
+
+/** The operator's screen at "/": commission panel, ticket panel, expense panel, day summary. */
+export function CounterPage() {
+  return (
+    <div class="page-frame counter-page">
+      <AppHeader variant="counter" />
+      <main id="main-content" class="counter-main" tabIndex={-1}>
+        <div class="counter-grid">
+          <div class="counter-slot counter-slot-commission" />
+          <section class="counter-slot counter-slot-ticket" aria-label="Ticket counter">
+            <TicketCounterPanel />
+          </section>
+          <div class="counter-slot counter-slot-expense" />
+        </div>
+        <div class="counter-day-summary" />
+      </main>
+      <AppFooter />
+    </div>
+  );
+}

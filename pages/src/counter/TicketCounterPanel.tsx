@@ -1,0 +1,195 @@
+import { CircleCheck, Printer, RefreshCw, Ticket, X } from "lucide-preact";
+import { useCallback, useEffect, useState } from "preact/hooks";
+import { addTransaction, getSettings, nextTicketNumber } from "../store";
+import type { PaymentMethod, Settings } from "../store/types";
+import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
+import { CounterCard } from "./CounterCard";
+import { issueTicket } from "./issueTicket";
+import {
+  breakdownLines,
+  counterMode,
+  emptyParty,
+  partyCategories,
+  partyPersons,
+  partyTotal,
+  type PartyKey,
+} from "./party";
+import { PaymentMethodPicker } from "./PaymentMethodPicker";
+import { PriceBreakdown } from "./PriceBreakdown";
+import { printTicketDocument } from "./printTicket";
+import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
+
+const ledger = { nextTicketNumber, addTransaction };
+
+function personsWord(n: number): string {
+  return n === 1 ? "person" : "persons";
+}
+
+/** The operator's ticket builder: count one party, confirm, record and print. */
+export function TicketCounterPanel() {
+  const [settings, setSettings] = useState<Settings | null>(null);
+  const [counts, setCounts] = useState(emptyParty);
+  const [payment, setPayment] = useState<PaymentMethod>("cash");
+  const [lastNumber, setLastNumber] = useState<string | null>(null);
+  const [confirming, setConfirming] = useState(false);
+  const [failure, setFailure] = useState<RecordingFailure | null>(null);
+
+  useEffect(() => setSettings(getSettings()), []);
+
+  const closeDialog = useCallback(() => {
+    setConfirming(false);
+    setFailure(null);
+  }, []);
+
+  if (!settings) return <TicketPanelSkeleton />;
+
+  const primary = settings.primary_color;
+  const symbol = settings.currency_symbol;
+  const categories = partyCategories(settings);
+  const persons = partyPersons(counts, categories);
+  const total = partyTotal(counts, categories);
+  const lines = breakdownLines(counts, categories);
+  const mode = counterMode(settings);
+
+  const changeCount = (key: PartyKey, next: (count: number) => number) =>
+    setCounts((current) => ({ ...current, [key]: Math.max(0, next(current[key])) }));
+
+  const openConfirm = () => {
+    if (persons === 0) return;
+    setFailure(null);
+    setConfirming(true);
+  };
+
+  const print = () => {
+    const outcome = issueTicket(ledger, settings, counts, payment);
+    if (!outcome.ok) {
+      console.error(`[counter] ticket not recorded: ${outcome.reason}`);
+      setFailure({ number: outcome.number, reason: outcome.reason });
+      return;
+    }
+    setLastNumber(outcome.number);
+    printTicketDocument(outcome.document);
+    closeDialog();
+    setCounts(emptyParty);
+  };
+
+  const reset = () => {
+    setCounts(emptyParty);
+    setLastNumber(null);
+  };
+
+  return (
+    <div class="ticket-panel">
+      <div class="ticket-panel-header">
+        <span class="ticket-panel-icon" aria-hidden="true" style={{ color: primary }}>
+          <Ticket size={26} />
+        </span>
+        <div class="ticket-panel-titles">
+          <h1>{settings.ticket_title}</h1>
+          {settings.ticket_subtitle && (
+            <p class="ticket-panel-subtitle">{settings.ticket_subtitle}</p>
+          )}
+        </div>
+        <button
+          type="button"
+          class="icon-button"
+          title="Reload settings"
+          aria-label="Reload settings from saved configuration"
+          onClick={() => setSettings(getSettings())}
+        >
+          <RefreshCw size={18} aria-hidden="true" />
+        </button>
+      </div>
+
+      <div class={`counter-cards counter-cards-${mode}`}>
+        {categories.map((c) => (
+          <CounterCard
+            key={c.key}
+            label={c.label}
+            emoji={c.emoji}
+            count={counts[c.key]}
+            price={c.price}
+            symbol={symbol}
+            color={c.color}
+            onIncrease={() => changeCount(c.key, (n) => n + 1)}
+            onDecrease={() => changeCount(c.key, (n) => n - 1)}
+            onSet={(value) => changeCount(c.key, () => value)}
+          />
+        ))}
+      </div>
+
+      <PaymentMethodPicker value={payment} onChange={setPayment} />
+
+      {persons > 0 && (
+        <section class="price-breakdown" aria-labelledby="price-breakdown-title">
+          <h2 id="price-breakdown-title" class="panel-section-title">
+            Price Breakdown
+          </h2>
+          <PriceBreakdown
+            lines={lines}
+            persons={persons}
+            total={total}
+            symbol={symbol}
+            color={primary}
+          />
+        </section>
+      )}
+
+      {lastNumber !== null && (
+        <div class="success-banner" role="status" aria-live="polite">
+          <CircleCheck class="success-check" size={20} aria-hidden="true" />
+          <span>
+            Ticket <strong class="success-number">{lastNumber}</strong> printed & recorded.
+          </span>
+        </div>
+      )}
+
+      <div class="ticket-actions">
+        {persons > 0 && (
+          <button
+            type="button"
+            class="btn btn-outline"
+            aria-label="Reset all counts"
+            onClick={reset}
+          >
+            <X size={18} aria-hidden="true" />
+            Reset
+          </button>
+        )}
+        <button
+          type="button"
+          class={`btn generate-button${persons > 0 ? " pulsing" : ""}`}
+          style={{
+            background: `linear-gradient(135deg, ${primary}, ${primary}cc)`,
+            ["--glow" as string]: `${primary}66`,
+          }}
+          disabled={persons === 0}
+          aria-label={
+            persons === 0
+              ? "Add at least one person to generate a ticket"
+              : `Generate and print ticket for ${persons} ${personsWord(persons)}`
+          }
+          onClick={openConfirm}
+        >
+          <Printer size={18} aria-hidden="true" />
+          Generate & Print Ticket
+        </button>
+      </div>
+      {persons === 0 && <p class="ticket-hint">Select number of members to generate a ticket</p>}
+
+      {confirming && (
+        <ConfirmPrintDialog
+          lines={lines}
+          persons={persons}
+          total={total}
+          symbol={symbol}
+          color={primary}
+          payment={payment}
+          failure={failure}
+          onCancel={closeDialog}
+          onPrint={print}
+        />
+      )}
+    </div>
+  );
+}
