@@ -66,7 +66,7 @@ async function salesWorkbook(
   mode: MemberMode,
   sales: Transaction[],
   withDeductions = false,
-  period = "today" as const | "week",
+  period: "today" | "week" = "today",
 ) {
   const summary = summarise(sales);
   const commissions = withDeductions
