@@ -1,0 +1,50 @@
+// Test-side watch on the ticket printing: an init script swaps the print call of
+// every ticket frame for a recorder, and notes when "Print" was pressed.
+
+import type { BrowserContext, Page } from "playwright-core";
+
+export interface PrintCall {
+  /** performance.now() of the print call. */
+  at: number;
+  /** performance.now() of the last press of the dialog's Print button. */
+  pressedAt: number;
+  ticket: string;
+}
+
+export async function watchPrinting(context: BrowserContext): Promise<void> {
+  await context.addInitScript(() => {
+    const calls: PrintCall[] = [];
+    let pressedAt = 0;
+    Object.assign(window, { __printCalls: calls });
+    document.addEventListener(
+      "click",
+      (event) => {
+        const target = event.target as Element | null;
+        const label = target?.closest("button")?.getAttribute("aria-label") ?? "";
+        if (label.startsWith("Confirm and print ticket")) pressedAt = performance.now();
+      },
+      true,
+    );
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) {
+          if (!(node instanceof HTMLIFrameElement) || node.id !== "__ticket_print_frame__")
+            continue;
+          const view = node.contentWindow;
+          if (!view) continue;
+          view.print = () => {
+            calls.push({
+              at: performance.now(),
+              pressedAt,
+              ticket: node.contentDocument?.querySelector(".ticket")?.textContent ?? "",
+            });
+          };
+        }
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+}
+
+export function printCalls(page: Page): Promise<PrintCall[]> {
+  return page.evaluate(() => (window as unknown as { __printCalls: PrintCall[] }).__printCalls);
+}

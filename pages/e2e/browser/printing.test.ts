@@ -1,0 +1,51 @@
+import type { Browser } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
+import { launchChromium, openPage } from "./chromium";
+import { printCalls, watchPrinting } from "./printWatch";
+
+const base = inject("pagesUrl");
+let browser: Browser;
+
+beforeAll(async () => {
+  browser = await launchChromium();
+});
+
+afterAll(async () => {
+  await browser?.close();
+});
+
+describe("printing a ticket", () => {
+  it("prints through one hidden 2-inch frame, replaced by the next ticket and removed after printing", async () => {
+    const { page, context, errors } = await openPage(browser);
+    await watchPrinting(context);
+    await page.goto(base + "/");
+    const frames = page.locator("#__ticket_print_frame__");
+
+    for (const persons of [1, 2]) {
+      for (let i = 0; i < persons; i++) {
+        await page.getByRole("button", { name: "Increase Members count" }).click();
+      }
+      await page.getByRole("button", { name: /^Generate and print ticket/ }).click();
+      await page.getByRole("button", { name: /^Confirm and print ticket/ }).click();
+      await expect.poll(async () => (await printCalls(page)).length).toBe(persons);
+    }
+
+    const calls = await printCalls(page);
+    expect(calls.map((c) => /-ZUVO-\d+/.exec(c.ticket)?.[0])).toEqual(["-ZUVO-001", "-ZUVO-002"]);
+    for (const call of calls) expect(call.at - call.pressedAt).toBeGreaterThanOrEqual(300);
+    expect(await frames.count()).toBe(1);
+    const box = await frames.evaluate((el) => {
+      const style = getComputedStyle(el);
+      return [style.position, style.left, style.width, style.height, style.borderStyle];
+    });
+    expect(box).toEqual(["fixed", "-10000px", "192px", "600px", "none"]);
+    expect(await frames.evaluate((el: HTMLIFrameElement) => el.contentDocument?.title)).toBe(
+      "Duzov Ticket",
+    );
+
+    await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+    expect(await frames.count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});

@@ -1,0 +1,127 @@
+// @vitest-environment happy-dom
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/preact";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { getTransactions, saveSettings } from "../store";
+import { freshStore } from "../store/testing/fresh-store";
+import { printTicketDocument } from "./printTicket";
+import { TicketCounterPanel } from "./TicketCounterPanel";
+
+vi.mock("./printTicket", () => ({ printTicketDocument: vi.fn() }));
+const printed = vi.mocked(printTicketDocument);
+
+beforeEach(() => {
+  printed.mockClear();
+});
+afterEach(cleanup);
+
+const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
+
+async function panel() {
+  render(<TicketCounterPanel />);
+  await screen.findByRole("heading", { level: 1, name: "Duzov Ticket" });
+}
+
+function addMembers(n: number) {
+  for (let i = 0; i < n; i++) fireEvent.click(button("Increase Members count"));
+}
+
+async function openConfirm(persons: number) {
+  fireEvent.click(
+    button(`Generate and print ticket for ${persons} ${persons === 1 ? "person" : "persons"}`),
+  );
+  return screen.findByRole("dialog", { name: "Confirm & Print" });
+}
+
+describe("TicketCounterPanel", () => {
+  it("records and prints a ticket, then starts the next party with the same payment", async () => {
+    freshStore();
+    await panel();
+    expect(button("Add at least one person to generate a ticket").disabled).toBe(true);
+    expect(screen.getByText("Select number of members to generate a ticket")).toBeTruthy();
+    fireEvent.click(button("Pay by UPI"));
+    addMembers(2);
+    expect(screen.getByText("Total — 2 persons")).toBeTruthy();
+    await openConfirm(2);
+    const print = button("Confirm and print ticket — total ₹200.00");
+    expect(document.activeElement).toBe(print);
+    fireEvent.click(print);
+
+    await screen.findByText("printed & recorded.", { exact: false });
+    const [stored] = getTransactions();
+    expect(stored).toMatchObject({ member_count: 2, total_amount: 200, payment_method: "upi" });
+    expect(screen.getByText(stored!.ticket_number)).toBeTruthy();
+    expect(printed).toHaveBeenCalledTimes(1);
+    expect(printed.mock.calls[0]?.[0]).toContain(stored!.ticket_number);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(button(/^Members count: 0\./)).toBeTruthy();
+    expect(button("Pay by UPI").getAttribute("aria-pressed")).toBe("true");
+  });
+
+  it("keeps the dialog and the counts and prints nothing when the ticket cannot be recorded", async () => {
+    // Room for the day's counter, not for the ticket list.
+    freshStore(400);
+    await panel();
+    addMembers(3);
+    await openConfirm(3);
+    fireEvent.click(button(/^Confirm and print ticket/));
+
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("The ticket was NOT recorded and nothing was printed.");
+    expect(alert.textContent).toContain("Reason: The quota has been exceeded.");
+    expect(alert.textContent).toMatch(/Ticket number \d{8}-ZUVO-001 is used up/);
+    expect(screen.getByRole("dialog")).toBeTruthy();
+    expect(printed).not.toHaveBeenCalled();
+    expect(getTransactions()).toEqual([]);
+    expect(screen.queryByText("printed & recorded.", { exact: false })).toBeNull();
+    fireEvent.click(button("Cancel"));
+    expect(button(/^Members count: 3\./)).toBeTruthy();
+  });
+
+  it("closes the dialog without a change on Escape and on the backdrop, not on the card", async () => {
+    freshStore();
+    await panel();
+    addMembers(1);
+    await openConfirm(1);
+    fireEvent.keyDown(document, { key: "Escape" });
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+
+    const dialog = await openConfirm(1);
+    fireEvent.click(dialog);
+    expect(screen.getByRole("dialog")).toBeTruthy();
+    fireEvent.click(dialog.parentElement!);
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(getTransactions()).toEqual([]);
+    expect(printed).not.toHaveBeenCalled();
+  });
+
+  it("takes a new counting mode on Reload settings and keeps the counts", async () => {
+    freshStore();
+    await panel();
+    fireEvent.click(button("Increase Members count"));
+    saveSettings({ member_mode: "adult_child", ticket_title: "Fort Gate" });
+    expect(screen.queryByRole("button", { name: "Increase Adults count" })).toBeNull();
+    fireEvent.click(button("Reload settings from saved configuration"));
+    await screen.findByRole("heading", { level: 1, name: "Fort Gate" });
+    fireEvent.click(button("Increase Adults count"));
+    fireEvent.click(button("Increase Children count"));
+    expect(screen.getAllByText("1 × Adult")).toHaveLength(1);
+    expect(screen.getAllByText("1 × Child")).toHaveLength(1);
+    expect(screen.getByText("₹150.00")).toBeTruthy();
+  });
+
+  it("Reset clears the counts and the banner but keeps the payment", async () => {
+    freshStore();
+    await panel();
+    fireEvent.click(button("Pay by UPI"));
+    addMembers(1);
+    await openConfirm(1);
+    fireEvent.click(button(/^Confirm and print ticket/));
+    await screen.findByText("printed & recorded.", { exact: false });
+    addMembers(2);
+    expect(screen.getByText("printed & recorded.", { exact: false })).toBeTruthy();
+    fireEvent.click(button("Reset all counts"));
+    expect(screen.queryByText("printed & recorded.", { exact: false })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Reset all counts" })).toBeNull();
+    expect(button("Pay by UPI").getAttribute("aria-pressed")).toBe("true");
+  });
+});
