@@ -8,7 +8,11 @@ let jsPdfModule: Promise<typeof import("jspdf")> | undefined;
 
 /** jsPDF is large, so it is loaded when the first PDF is built, not at start-up. */
 function loadJsPdf(): Promise<typeof import("jspdf")> {
-  jsPdfModule ??= import("jspdf");
+  // A failed load is forgotten, so the next report tries again.
+  jsPdfModule ??= import("jspdf").catch((error: unknown) => {
+    jsPdfModule = undefined;
+    throw error;
+  });
   return jsPdfModule;
 }
 

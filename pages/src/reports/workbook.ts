@@ -15,8 +15,13 @@ let excelModule: Promise<ExcelJs> | undefined;
 
 /** ExcelJS is large, so it is loaded when the first workbook is built, not at start-up. */
 function loadExcelJs(): Promise<ExcelJs> {
+  // A failed load is forgotten, so the next report tries again.
   excelModule ??= import("exceljs").then(
     (mod) => (mod as unknown as { default?: ExcelJs }).default ?? mod,
+    (error: unknown) => {
+      excelModule = undefined;
+      throw error;
+    },
   );
   return excelModule;
 }
