@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# The counter's Print: time to the print call with 10,000 tickets stored, in Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/../../pages"
+node bench/counter.mjs
