@@ -45,11 +45,20 @@ fs::path temporarySibling(const fs::path& target) {
 
 constexpr int kNameAttempts = 100;
 
+// A link is written through, as an in-place write would do, so that the link itself stays.
+fs::path writtenPath(const fs::path& target) {
+  std::error_code error;
+  if (!fs::is_symlink(target, error)) return target;
+  fs::path resolved = fs::weakly_canonical(target, error);
+  return error ? target : resolved;
+}
+
 }  // namespace
 
 #ifdef _WIN32
 
-Status writeFileAtomically(const fs::path& target, std::string_view bytes) {
+Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
+  const fs::path target = writtenPath(requested);
   const auto lastError = [] { return std::error_code(GetLastError(), std::system_category()); };
   fs::path temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
@@ -86,7 +95,12 @@ Status writeFileAtomically(const fs::path& target, std::string_view bytes) {
 
 #else
 
-Status writeFileAtomically(const fs::path& target, std::string_view bytes) {
+Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
+  const fs::path target = writtenPath(requested);
+  // A file made read-only stays protected, as it would be against an in-place write.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    return Error{osErrorText(errno)};
+  }
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

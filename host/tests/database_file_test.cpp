@@ -126,5 +126,18 @@ TEST_F(HostTest, AFailedRenameRemovesTheTemporaryFile) {
   EXPECT_EQ(readBytes(dataDir() / "morvane-data.enc" / "keep"), "inside");
 }
 
+TEST_F(HostTest, ALinkedDatabaseFileIsWrittenThroughItsLink) {
+  const fs::path elsewhere = root.path() / "synced";
+  fs::create_directories(elsewhere);
+  writeBytes(elsewhere / "records.enc", "old");
+  fs::create_directories(dataDir());
+  fs::create_symlink(elsewhere / "records.enc", dataDir() / "morvane-data.enc");
+
+  ASSERT_TRUE(call("save_db", {{"data", "new"}}).ok());
+  EXPECT_TRUE(fs::is_symlink(dataDir() / "morvane-data.enc"));
+  EXPECT_EQ(readBytes(elsewhere / "records.enc"), "new");
+  EXPECT_EQ(call("load_db").value(), json("new"));
+}
+
 }  // namespace
 }  // namespace duzov
