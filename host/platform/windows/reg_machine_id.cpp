@@ -47,7 +47,7 @@ std::optional<std::string> RegistryMachineId::machineIdentifier() {
   const std::optional<std::wstring> tool = registryToolPath();
   if (!tool) return std::nullopt;
 
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  SECURITY_ATTRIBUTES inheritable{static_cast<DWORD>(sizeof(SECURITY_ATTRIBUTES)), nullptr, TRUE};
   Handle outputRead;
   Handle outputWrite;
   if (!CreatePipe(outputRead.out(), outputWrite.out(), &inheritable, 0)) return std::nullopt;
