@@ -1,6 +1,7 @@
 #include "command_table.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "backup_files.hpp"
 #include "database_file.hpp"
@@ -21,63 +22,49 @@ struct Command {
   void (*run)(const HostContext&, const Arguments&, CommandReply);
 };
 
+// The number of text arguments of a synchronous command's function.
+template <class Function>
+struct TextArgumentCount;
+template <class... Texts>
+struct TextArgumentCount<Result<json> (*)(const HostContext&, Texts...)> {
+  static constexpr std::size_t value = sizeof...(Texts);
+};
+
+// Calls a synchronous command with its text arguments in table order and replies at once.
+template <auto Function>
+void runSynchronous(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  constexpr std::size_t count = TextArgumentCount<decltype(Function)>::value;
+  [&]<std::size_t... I>(std::index_sequence<I...>) { reply(Function(context, texts[I]...)); }
+  (std::make_index_sequence<count>());
+}
+
+void runPickFolder(const HostContext& context, const Arguments&, CommandReply reply) {
+  pick_folder(context, std::move(reply));
+}
+
+void runSaveReportFile(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  save_report_file(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
+}
+
 // The closed table: the pages cannot add commands.
 const std::vector<Command>& commandTable() {
   static const std::vector<Command> table{
-      {"save_db",
-       {"data"},
-       [](const HostContext& c, const Arguments& a, CommandReply r) { r(save_db(c, a[0])); }},
-      {"load_db",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) { r(load_db(c)); }},
-      {"get_machine_id",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) { r(get_machine_id(c)); }},
-      {"get_data_path",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) { r(get_data_path(c)); }},
-      {"get_data_paths",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) { r(get_data_paths(c)); }},
-      {"set_data_paths",
-       {"dbDir", "backupDir"},
-       [](const HostContext& c, const Arguments& a, CommandReply r) {
-         r(set_data_paths(c, a[0], a[1]));
-       }},
-      {"pick_folder",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) {
-         pick_folder(c, std::move(r));
-       }},
-      {"save_backup_file",
-       {"filename", "data"},
-       [](const HostContext& c, const Arguments& a, CommandReply r) {
-         r(save_backup_file(c, a[0], a[1]));
-       }},
-      {"list_backup_files",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) { r(list_backup_files(c)); }},
-      {"load_backup_file",
-       {"filename"},
-       [](const HostContext& c, const Arguments& a, CommandReply r) {
-         r(load_backup_file(c, a[0]));
-       }},
-      {"delete_backup_file",
-       {"filename"},
-       [](const HostContext& c, const Arguments& a, CommandReply r) {
-         r(delete_backup_file(c, a[0]));
-       }},
+      {"save_db", {"data"}, runSynchronous<save_db>},
+      {"load_db", {}, runSynchronous<load_db>},
+      {"get_machine_id", {}, runSynchronous<get_machine_id>},
+      {"get_data_path", {}, runSynchronous<get_data_path>},
+      {"get_data_paths", {}, runSynchronous<get_data_paths>},
+      {"set_data_paths", {"dbDir", "backupDir"}, runSynchronous<set_data_paths>},
+      {"pick_folder", {}, runPickFolder},
+      {"save_backup_file", {"filename", "data"}, runSynchronous<save_backup_file>},
+      {"list_backup_files", {}, runSynchronous<list_backup_files>},
+      {"load_backup_file", {"filename"}, runSynchronous<load_backup_file>},
+      {"delete_backup_file", {"filename"}, runSynchronous<delete_backup_file>},
       {"save_report_file",
        {"defaultName", "dataB64", "filterName", "filterExt"},
-       [](const HostContext& c, const Arguments& a, CommandReply r) {
-         save_report_file(c, a[0], a[1], a[2], a[3], std::move(r));
-       }},
-      {"accept_default_paths",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) { r(accept_default_paths(c)); }},
-      {"paths_configured",
-       {},
-       [](const HostContext& c, const Arguments&, CommandReply r) { r(paths_configured(c)); }},
+       runSaveReportFile},
+      {"accept_default_paths", {}, runSynchronous<accept_default_paths>},
+      {"paths_configured", {}, runSynchronous<paths_configured>},
   };
   return table;
 }
