@@ -33,9 +33,15 @@ std::string memberText(const std::optional<std::string>& field) {
   return json(*field).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::optional<fs::path> chosenFolder(const std::optional<std::string>& field) {
+// A chosen folder, none when no folder was chosen. The system would cut a path at a NUL
+// character and silently work in another folder, so such a choice is refused instead.
+std::optional<Result<fs::path>> chosenFolder(const std::optional<std::string>& field) {
   if (!field || field->empty()) return std::nullopt;
-  return pathFromText(*field);
+  if (field->find('\0') != std::string::npos) {
+    return Result<fs::path>(
+        Error{"The chosen folder path contains a NUL character; choose the folder again"});
+  }
+  return Result<fs::path>(pathFromText(*field));
 }
 
 }  // namespace
@@ -123,12 +129,14 @@ Result<fs::path> default_data_dir(const HostContext& context) {
 }
 
 Result<fs::path> resolve_db_dir(const HostContext& context) {
-  if (auto chosen = chosenFolder(read_paths_config(context).db_dir)) return *chosen;
+  if (auto chosen = chosenFolder(read_paths_config(context).db_dir)) return std::move(*chosen);
   return default_data_dir(context);
 }
 
 Result<fs::path> resolve_backup_dir(const HostContext& context) {
-  if (auto chosen = chosenFolder(read_paths_config(context).backup_dir)) return *chosen;
+  if (auto chosen = chosenFolder(read_paths_config(context).backup_dir)) {
+    return std::move(*chosen);
+  }
   Result<fs::path> data = default_data_dir(context);
   if (!data) return data;
   return data.value() / kBackupFolderName;

@@ -137,6 +137,17 @@ TEST_F(HostTest, WithoutAnyFolderTheDefaultFails) {
   EXPECT_NE(answer.error().find("data folder"), std::string::npos) << answer.error();
 }
 
+TEST_F(HostTest, AChosenFolderWithANulCharacterIsRefusedNotCutShort) {
+  const std::string cut = (root.path() / "cut").string();
+  const json choice{{"dbDir", cut + std::string(1, '\0') + "/db"}, {"backupDir", ""}};
+  ASSERT_TRUE(call("set_data_paths", choice).ok());
+  const Result<json> answer = call("save_db", {{"data", "x"}});
+  ASSERT_FALSE(answer.ok());
+  EXPECT_NE(answer.error().find("NUL"), std::string::npos) << answer.error();
+  EXPECT_FALSE(call("get_data_paths").ok());
+  EXPECT_FALSE(std::filesystem::exists(cut));
+}
+
 TEST_F(HostTest, UnwritableExecutableFolderGivesTheSystemText) {
   // The executable's folder is missing, so "paths.json" cannot be created there.
   executable.path = root.path() / "gone" / "zuvo-duzov";
