@@ -59,6 +59,14 @@ describe("the application frame in a plain browser", () => {
     await context.close();
   });
 
+  it("shows the counter at /index.html, where the desktop host opens the window", async () => {
+    const { page, context } = await openPage(browser);
+    await page.goto(base + "/index.html");
+    await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
+    expect(new URL(page.url()).pathname).toBe("/");
+    await context.close();
+  });
+
   it("shows the not-found page for an unknown path", async () => {
     const { page, context } = await openPage(browser);
     await page.goto(base + "/no/such/page");
