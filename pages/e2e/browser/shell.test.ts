@@ -51,6 +51,41 @@ describe("the application frame in a plain browser", () => {
     await context.close();
   });
 
+  it("shows the loading placeholder while the admin console's code loads", async () => {
+    const { page, context, errors } = await openPage(browser);
+    let release: () => void = () => {};
+    const held = new Promise<void>((done) => (release = done));
+    await page.route(/\/assets\/AdminPanel-[^/]+\.js$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(base + "/");
+    await page.getByRole("link", { name: "Admin" }).click();
+    await page.getByText("Loading admin panel…", { exact: true }).first().waitFor();
+    expect(await page.getByRole("status").filter({ hasText: "Loading admin panel…" }).count()).toBe(
+      1,
+    );
+    release();
+    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    expect(await page.getByText("Loading admin panel…").count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("shows a header title changed on the admin screen when back at the counter", async () => {
+    const { page, context } = await openPage(browser);
+    await page.goto(base + "/admin");
+    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    expect(await page.locator(".app-header-title").textContent()).toBe("ZUVO Duzov");
+    await page.evaluate(() =>
+      localStorage.setItem("zq_ticket_settings", JSON.stringify({ header_title: "Fort <Gate>" })),
+    );
+    await page.getByRole("link", { name: "Counter" }).click();
+    await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
+    expect(await page.locator(".app-header-title").textContent()).toBe("Fort <Gate>");
+    await context.close();
+  });
+
   it("opens /admin directly", async () => {
     const { page, context } = await openPage(browser);
     await page.goto(base + "/admin");
