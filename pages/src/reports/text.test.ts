@@ -7,7 +7,7 @@ const previousTz = vi.hoisted(() => {
 });
 
 import { reportFileName } from "./saveDocument";
-import { formatDateTime, formatMoney, pdfSafeText, roundMoney } from "./text";
+import { formatDateTime, formatMoney, generatedLine, pdfSafeText, roundMoney } from "./text";
 
 afterAll(() => {
   if (previousTz === undefined) delete process.env.TZ;
@@ -68,5 +68,20 @@ describe("reportFileName", () => {
     ["2026-12-31T18:30:00.000Z", "commission-ledger-", "pdf", "commission-ledger-2027-01-01.pdf"],
   ] as const)("at %s: %s%s is %s", (instant, prefix, ext, name) => {
     expect(reportFileName(prefix, ext, new Date(instant))).toBe(name);
+  });
+});
+
+describe("generatedLine", () => {
+  it("turns the narrow space some locale data puts before AM/PM into a plain space", () => {
+    const spy = vi
+      .spyOn(Date.prototype, "toLocaleString")
+      .mockReturnValue("15/12/2026, 5:11:22\u202FAM");
+    try {
+      const line = generatedLine(new Date());
+      expect(line).toBe("Generated: 15/12/2026, 5:11:22 AM");
+      expect(pdfSafeText(line)).toBe(line);
+    } finally {
+      spy.mockRestore();
+    }
   });
 });

@@ -27,9 +27,13 @@ export function localDateStamp(now: Date = new Date()): string {
   return `${now.getFullYear()}-${pad2(now.getMonth() + 1)}-${pad2(now.getDate())}`;
 }
 
-/** The "Generated: " line: the current local date and time in the platform's format. */
+/**
+ * The "Generated: " line: the current local date and time in the platform's format.
+ * Newer locale data puts narrow or thin spaces before "AM"/"PM", which the PDF's
+ * standard font cannot show; they become plain spaces.
+ */
 export function generatedLine(now: Date = new Date()): string {
-  return "Generated: " + now.toLocaleString();
+  return "Generated: " + now.toLocaleString().replace(/[\u2000-\u200A\u202F\u205F]/g, " ");
 }
 
 const SIGNS: readonly [RegExp, string][] = [
