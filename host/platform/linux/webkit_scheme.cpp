@@ -50,9 +50,11 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(body, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
-  webkit_uri_scheme_response_set_content_type(response,
-                                              std::string(pages::contentTypeFor(pagePath)).c_str());
+  const std::string contentType(pages::contentTypeFor(pagePath));
+  webkit_uri_scheme_response_set_content_type(response, contentType.c_str());
+  // The header set replaces the response's headers, so it carries the type as well.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", contentType.c_str());
   if (pages::isHtmlPath(pagePath)) {
     soup_message_headers_append(headers, "Content-Security-Policy",
                                 std::string(pages::embeddedPagePolicy(pagePath)).c_str());

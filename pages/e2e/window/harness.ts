@@ -22,6 +22,7 @@ import {
   mkdtempSync,
   readdirSync,
   readlinkSync,
+  writeFileSync,
 } from "node:fs";
 import { rm, writeFile } from "node:fs/promises";
 import { createServer } from "node:net";
@@ -29,6 +30,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { captureScreen } from "./screen_capture";
 import { driverReady, WebDriverSession, type ElementRef } from "./webdriver";
 
 export type { ElementRef } from "./webdriver";
@@ -127,6 +129,8 @@ export function processesOf(exePath: string): number[] {
 interface Helpers {
   children: ChildProcess[];
   env: NodeJS.ProcessEnv;
+  /** Xvfb's frame buffer file, when the harness started Xvfb. */
+  frameBuffer: string | undefined;
 }
 
 async function startHelpers(folder: string): Promise<Helpers> {
@@ -147,11 +151,22 @@ async function startHelpers(folder: string): Promise<Helpers> {
   for (const dir of ["home", "data", "config", "cache", "runtime"]) {
     mkdirSync(join(folder, dir), { recursive: true, mode: 0o700 });
   }
+  // GTK's own settings from a key file inside the folder, not the user's: the file chooser
+  // opens in the current folder rather than "Recent", where its accept button stays off
+  // until something is selected.
+  env.GSETTINGS_BACKEND = "keyfile";
+  const settings = join(folder, "config", "glib-2.0", "settings");
+  mkdirSync(settings, { recursive: true });
+  writeFileSync(join(settings, "keyfile"), "[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n");
 
+  let frameBuffer: string | undefined;
   if (!process.env.DISPLAY) {
+    const fbdir = join(folder, "screen");
+    mkdirSync(fbdir, { recursive: true });
+    frameBuffer = join(fbdir, "Xvfb_screen0");
     const xvfb = spawn(
       "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+      ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-fbdir", fbdir],
       { stdio: ["ignore", "ignore", "ignore", "pipe"] },
     );
     children.push(xvfb);
@@ -165,7 +180,7 @@ async function startHelpers(folder: string): Promise<Helpers> {
     children.push(bus);
     env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout!, "dbus-daemon");
   }
-  return { children, env };
+  return { children, env, frameBuffer };
 }
 
 export class WindowApp {
@@ -338,6 +353,19 @@ export class WindowApp {
     return png;
   }
 
+  /**
+   * A PNG of the whole screen (window frame and dialogs included), also written to `file`
+   * when given. Only when the harness started Xvfb itself (DISPLAY was unset).
+   */
+  async screenshotScreen(file?: string): Promise<Buffer> {
+    if (!this.helpers.frameBuffer) {
+      throw new Error("the screen can be captured only on the harness's own Xvfb (unset DISPLAY)");
+    }
+    const png = captureScreen(this.helpers.frameBuffer);
+    if (file) await writeFile(file, png);
+    return png;
+  }
+
   /** Runs xdotool against the app's display. */
   async xdotool(...args: string[]): Promise<string> {
     const { stdout } = await execFileAsync("xdotool", args, { env: this.env });
@@ -346,21 +374,46 @@ export class WindowApp {
 
   /**
    * Waits for the GTK file chooser (folder picker or Save dialog) to open, types `path`
-   * into its location field and accepts it: focus, Ctrl+L, the path, Return.
+   * into its location field and accepts it: focus, Ctrl+L, the path, Return. Resolves when
+   * the dialog has closed.
    */
   async answerFileDialog(path: string, timeoutMs = 15_000): Promise<void> {
     const dialog = await this.waitForFileDialog(timeoutMs);
     await this.xdotool("windowfocus", "--sync", dialog);
-    await this.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+l");
-    await this.xdotool("type", "--window", dialog, "--delay", "5", path);
-    await this.xdotool("key", "--window", dialog, "Return");
+    await this.xdotool("key", "--clearmodifiers", "ctrl+l", "ctrl+a");
+    await this.xdotool("type", "--delay", "2", path);
+    // The entry completes a unique folder name inline (the completion is selected):
+    // Delete drops that completion so that Return accepts exactly the typed path.
+    await this.xdotool("key", "Delete");
+    await waitUntil(
+      "the file dialog to accept the typed path",
+      async () => {
+        if (!(await this.fileDialogOpen(dialog))) return true;
+        await this.xdotool("key", "Return");
+        await new Promise((done) => setTimeout(done, 300));
+        return !(await this.fileDialogOpen(dialog));
+      },
+      timeoutMs,
+      0,
+    );
   }
 
   /** Waits for the GTK file chooser to open and closes it with Escape (a cancel). */
   async cancelFileDialog(timeoutMs = 15_000): Promise<void> {
     const dialog = await this.waitForFileDialog(timeoutMs);
     await this.xdotool("windowfocus", "--sync", dialog);
-    await this.xdotool("key", "--window", dialog, "Escape");
+    await this.xdotool("key", "Escape");
+    await waitUntil("the file dialog to close", async () => !(await this.fileDialogOpen(dialog)));
+  }
+
+  private async fileDialogOpen(dialog: string): Promise<boolean> {
+    const visible = await this.xdotool(
+      "search",
+      "--onlyvisible",
+      "--pid",
+      String(this.pid() ?? 0),
+    ).catch(() => "");
+    return visible.split("\n").includes(dialog);
   }
 
   /** The X window id of the open file chooser: the program's window that is not the page window. */
@@ -370,18 +423,13 @@ export class WindowApp {
     return waitUntil(
       "the file dialog to open",
       async () => {
-        const found = await this.xdotool(
-          "search",
-          "--onlyvisible",
-          "--pid",
-          String(pid),
-          "--name",
-          ".*",
-        ).catch(() => "");
-        const ids = found.split("\n").filter(Boolean);
-        for (const id of ids) {
+        const found = await this.xdotool("search", "--onlyvisible", "--pid", String(pid)).catch(
+          () => "",
+        );
+        for (const id of found.split("\n").filter(Boolean)) {
           const name = await this.xdotool("getwindowname", id).catch(() => "");
-          if (name !== "ZUVO Duzov") return id;
+          // The page window carries the product's title; GTK's helper windows have none.
+          if (name !== "" && name !== "ZUVO Duzov") return id;
         }
         return undefined;
       },
@@ -424,7 +472,7 @@ export class WindowApp {
       }
     }
     if (this.ownsFolder && !options.keepFolder) {
-      await rm(this.folder, { recursive: true, force: true });
+      await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
   }
 }

@@ -1,0 +1,149 @@
+// The command bridge of the real window: window.__DUZOV_HOST__ reaching the host's commands.
+
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { start, type WindowApp } from "./harness";
+
+let app: WindowApp;
+
+beforeAll(async () => {
+  app = await start();
+});
+
+afterAll(async () => {
+  await app?.stop();
+});
+
+describe("the bridge object", () => {
+  test("is frozen and cannot be replaced by a page script", async () => {
+    const outcome = await app.executeScript<[boolean, boolean, string, string[]]>(`
+      const host = window.__DUZOV_HOST__;
+      try { window.__DUZOV_HOST__ = { invoke: () => "fake" }; } catch {}
+      try { host.invoke = () => "fake"; } catch {}
+      return [Object.isFrozen(host), window.__DUZOV_HOST__ === host,
+              typeof host.invoke, Object.keys(host)];`);
+    expect(outcome).toEqual([true, true, "function", ["invoke"]]);
+  });
+
+  test("runs a command called without an argument object", async () => {
+    expect(await app.invoke("paths_configured")).toEqual({ ok: true, value: false });
+  });
+});
+
+describe("rejections are plain texts", () => {
+  const cases: { what: string; command: string; args: unknown; mentions: string[] }[] = [
+    {
+      what: "a missing argument",
+      command: "save_backup_file",
+      args: { filename: "backup_1700000000000.bak" },
+      mentions: ["save_backup_file", "data"],
+    },
+    {
+      what: "an argument that is not a string",
+      command: "set_data_paths",
+      args: { dbDir: "/tmp", backupDir: 42 },
+      mentions: ["set_data_paths", "backupDir"],
+    },
+    { what: "a name in the wrong case", command: "Load_DB", args: {}, mentions: ["not found"] },
+    { what: "an unknown name", command: "format_disk", args: {}, mentions: ["not found"] },
+    {
+      what: "a command's own error",
+      command: "load_backup_file",
+      args: { filename: "../paths.json" },
+      mentions: ["invalid backup filename"],
+    },
+  ];
+
+  test.each(cases)("$what", async ({ command, args, mentions }) => {
+    const outcome = await app.invoke(command, args);
+    expect(outcome.ok).toBe(false);
+    if (outcome.ok) return;
+    for (const text of mentions) expect(outcome.error).toContain(text);
+  });
+
+  test("a call rejected for a missing argument writes nothing", async () => {
+    await app.invoke("save_backup_file", { filename: "backup_1700000000000.bak" });
+    expect(await app.invoke("list_backup_files")).toEqual({ ok: true, value: [] });
+  });
+});
+
+describe("commands through the bridge", () => {
+  test("load_db answers null before save_db and the saved text after it", async () => {
+    expect(await app.invoke("load_db")).toEqual({ ok: true, value: null });
+    expect(await app.invoke("save_db", { data: "U2FsdGVkX1+envelope" })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await app.invoke("load_db")).toEqual({ ok: true, value: "U2FsdGVkX1+envelope" });
+    const file = join(app.exeDir, "data", "morvane-data.enc");
+    expect(readFileSync(file, "utf8")).toBe("U2FsdGVkX1+envelope");
+  });
+
+  test("a backup goes through save, list, load and delete", async () => {
+    const name = "backup_1700000000123.bak";
+    expect(await app.invoke("save_backup_file", { filename: name, data: "snapshot ₹ 1" })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await app.invoke("list_backup_files")).toEqual({ ok: true, value: [name] });
+    expect(await app.invoke("load_backup_file", { filename: name })).toEqual({
+      ok: true,
+      value: "snapshot ₹ 1",
+    });
+    expect(await app.invoke("delete_backup_file", { filename: name })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await app.invoke("list_backup_files")).toEqual({ ok: true, value: [] });
+    expect(await app.invoke("load_backup_file", { filename: name })).toEqual({
+      ok: true,
+      value: null,
+    });
+  });
+
+  test("set_data_paths applies to the very next commands", async () => {
+    const dbDir = join(app.folder, "chosen db");
+    const backupDir = join(app.folder, 'chosen "backups"');
+    expect(await app.invoke("set_data_paths", { dbDir, backupDir })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await app.invoke("get_data_paths")).toEqual({
+      ok: true,
+      value: { db_dir: dbDir, backup_dir: backupDir },
+    });
+    expect(await app.invoke("paths_configured")).toEqual({ ok: true, value: true });
+    // The database written before lives in the old folder; the new one has none yet.
+    expect(await app.invoke("load_db")).toEqual({ ok: true, value: null });
+    await app.invoke("save_db", { data: "in the chosen folder" });
+    expect(existsSync(join(dbDir, "morvane-data.enc"))).toBe(true);
+
+    expect(await app.invoke("accept_default_paths")).toEqual({ ok: true, value: null });
+    expect(await app.invoke("get_data_path")).toEqual({
+      ok: true,
+      value: join(app.exeDir, "data"),
+    });
+  });
+
+  test("calls made together are answered in the order they were made", async () => {
+    const results = await app.executeAsyncScript<unknown[]>(`
+      const done = arguments[arguments.length - 1];
+      const host = window.__DUZOV_HOST__;
+      const settle = (call) => call.then((value) => value, (error) => "rejected: " + error);
+      Promise.all([
+        settle(host.invoke("save_db", { data: "first" })),
+        settle(host.invoke("load_db")),
+        settle(host.invoke("no_such_command")),
+        settle(host.invoke("save_db", { data: "second" })),
+        settle(host.invoke("load_db")),
+      ]).then(done);`);
+    expect(results).toEqual([
+      null,
+      "first",
+      "rejected: command no_such_command not found",
+      null,
+      "second",
+    ]);
+  });
+});

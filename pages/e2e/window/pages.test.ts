@@ -1,0 +1,141 @@
+// Serving the embedded pages under app://main and the security policy they run under.
+
+import { existsSync, readFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { pageOrigin, start, waitUntil, type WindowApp } from "./harness";
+
+// The window embeds the pages' production build; `make test-window` builds both first.
+const dist = resolve(dirname(fileURLToPath(import.meta.url)), "../../dist");
+const distFile = (path: string) => readFileSync(join(dist, path), "utf8");
+
+let app: WindowApp;
+
+beforeAll(async () => {
+  app = await start();
+});
+
+afterAll(async () => {
+  await app?.stop();
+});
+
+interface Served {
+  status: number;
+  type: string | null;
+  policy: string | null;
+  body: string;
+}
+
+function fetchInPage(path: string): Promise<Served> {
+  return app.executeAsyncScript<Served>(
+    `const [path, done] = arguments;
+     fetch(path).then(async (response) => done({
+       status: response.status,
+       type: response.headers.get("Content-Type"),
+       policy: response.headers.get("Content-Security-Policy"),
+       body: await response.text(),
+     }), (error) => done({ status: 0, type: null, policy: null, body: String(error) }));`,
+    path,
+  );
+}
+
+describe("page lookup", () => {
+  const adminPage = existsSync(join(dist, "admin", "index.html"))
+    ? "admin/index.html"
+    : "index.html";
+  const cases = [
+    { request: "/", served: "index.html" },
+    { request: "/index.html", served: "index.html" },
+    { request: "/admin", served: adminPage },
+    { request: "/no/such/page", served: "index.html" },
+  ];
+
+  test.each(cases)("$request is answered with $served", async ({ request, served }) => {
+    const answer = await fetchInPage(request);
+    expect(answer.status).toBe(200);
+    expect(answer.type).toBe("text/html; charset=utf-8");
+    expect(answer.body).toBe(distFile(served));
+  });
+
+  test("navigating to an unknown path shows the main page at that address", async () => {
+    await app.navigate("/no/such/page");
+    expect(await app.currentUrl()).toBe(`${pageOrigin}/no/such/page`);
+    const html = await app.executeScript<string>("return document.documentElement.outerHTML;");
+    expect(html).toContain("<title>ZUVO Duzov</title>");
+    await app.navigate("/admin");
+    expect(await app.executeScript<string>("return document.title;")).toBe("ZUVO Duzov");
+    await app.navigate("/");
+  });
+
+  test("scripts, styles and other files carry their own content types", async () => {
+    const index = distFile("index.html");
+    const assets = [...index.matchAll(/(?:src|href)="(\/[^"]+)"/g)].map((match) => match[1]!);
+    const expected: Record<string, string> = {
+      js: "text/javascript; charset=utf-8",
+      css: "text/css; charset=utf-8",
+      json: "application/json",
+      png: "image/png",
+      svg: "image/svg+xml",
+    };
+    expect(assets.length).toBeGreaterThan(0);
+    for (const asset of assets) {
+      const answer = await fetchInPage(asset);
+      const extension = asset.split(".").pop()!;
+      expect(answer.status, asset).toBe(200);
+      if (extension in expected) expect(answer.type, asset).toBe(expected[extension]);
+      expect(answer.policy, asset).toBeNull();
+    }
+  });
+
+  test("other origins' schemes are not served as pages", async () => {
+    const answer = await fetchInPage("app://elsewhere/index.html");
+    expect(answer.status).toBe(0);
+  });
+});
+
+describe("the security policy", () => {
+  test("is sent with every HTML page, without 'unsafe-eval'", async () => {
+    const answer = await fetchInPage("/index.html");
+    expect(answer.policy).toContain("default-src 'self'");
+    const scriptSrc = answer.policy!.split(";").find((d) => d.trim().startsWith("script-src "));
+    expect(scriptSrc?.trim()).toMatch(/^script-src 'self'( 'sha256-[A-Za-z0-9+/]+=*')*$/);
+    expect(answer.policy).not.toContain("unsafe-eval");
+  });
+
+  test("an inline script without its hash does not run and is reported", async () => {
+    await app.executeScript(`
+      window.__violations = [];
+      document.addEventListener("securitypolicyviolation", (event) =>
+        window.__violations.push(event.violatedDirective));
+      const script = document.createElement("script");
+      script.textContent = "window.__injectedRan = true;";
+      document.head.appendChild(script);`);
+    const violations = await waitUntil("a policy violation event", () =>
+      app.executeScript<string[]>(
+        "return window.__violations.length > 0 ? window.__violations : undefined;",
+      ),
+    );
+    expect(violations[0]).toMatch(/^script-src/);
+    expect(await app.executeScript("return window.__injectedRan === true;")).toBe(false);
+  });
+
+  test("eval and the Function constructor are refused", async () => {
+    const refused = await app.executeScript<[string, string]>(`
+      const attempt = (run) => { try { run(); return "ran"; } catch (error) { return error.name; } };
+      return [attempt(() => eval("1 + 1")), attempt(() => new Function("return 1")())];`);
+    expect(refused).toEqual(["EvalError", "EvalError"]);
+  });
+
+  test("connections to other origins are refused by the policy", async () => {
+    const outcome = await app.executeAsyncScript<[string, string[]]>(`
+      const done = arguments[arguments.length - 1];
+      const violations = [];
+      document.addEventListener("securitypolicyviolation", (event) =>
+        violations.push(event.violatedDirective));
+      fetch("https://example.invalid/").then(() => done(["fetched", violations]),
+        () => setTimeout(() => done(["refused", violations]), 100));`);
+    expect(outcome[0]).toBe("refused");
+    expect(outcome[1]).toContain("connect-src");
+  });
+});
