@@ -54,6 +54,7 @@ describe("TicketCounterPanel", () => {
     expect(printed.mock.calls[0]?.[0]).toContain(stored!.ticket_number);
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(button(/^Members count: 0\./)).toBeTruthy();
+    await waitFor(() => expect(document.activeElement).toBe(button("Increase Members count")));
     expect(button("Pay by UPI").getAttribute("aria-pressed")).toBe("true");
   });
 
@@ -84,6 +85,9 @@ describe("TicketCounterPanel", () => {
     await openConfirm(1);
     fireEvent.keyDown(document, { key: "Escape" });
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    await waitFor(() =>
+      expect(document.activeElement).toBe(button("Generate and print ticket for 1 person")),
+    );
 
     const dialog = await openConfirm(1);
     fireEvent.click(dialog);

@@ -1,5 +1,5 @@
 import { CircleCheck, Printer, RefreshCw, Ticket, X } from "lucide-preact";
-import { useCallback, useEffect, useState } from "preact/hooks";
+import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { addTransaction, getSettings, nextTicketNumber } from "../store";
 import type { PaymentMethod, Settings } from "../store/types";
 import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
@@ -33,10 +33,20 @@ export function TicketCounterPanel() {
   const [lastNumber, setLastNumber] = useState<string | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [failure, setFailure] = useState<RecordingFailure | null>(null);
+  const panel = useRef<HTMLDivElement>(null);
+  // After the dialog, the keyboard goes back to where the operator goes next.
+  const focusAfterDialog = useRef<string | null>(null);
 
   useEffect(() => setSettings(getSettings()), []);
 
+  useEffect(() => {
+    if (confirming || !focusAfterDialog.current) return;
+    panel.current?.querySelector<HTMLElement>(focusAfterDialog.current)?.focus();
+    focusAfterDialog.current = null;
+  }, [confirming]);
+
   const closeDialog = useCallback(() => {
+    focusAfterDialog.current ??= ".generate-button";
     setConfirming(false);
     setFailure(null);
   }, []);
@@ -69,6 +79,7 @@ export function TicketCounterPanel() {
     }
     setLastNumber(outcome.number);
     printTicketDocument(outcome.document);
+    focusAfterDialog.current = ".counter-step:not(:disabled)";
     closeDialog();
     setCounts(emptyParty);
   };
@@ -79,7 +90,7 @@ export function TicketCounterPanel() {
   };
 
   return (
-    <div class="ticket-panel">
+    <div class="ticket-panel" ref={panel}>
       <div class="ticket-panel-header">
         <span class="ticket-panel-icon" aria-hidden="true" style={{ color: primary }}>
           <Ticket size={26} />

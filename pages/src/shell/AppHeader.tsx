@@ -31,12 +31,12 @@ export function AppHeader({ variant }: { variant: "counter" | "admin" }) {
           <div class="app-header-bottom">{lines.bottom}</div>
         </div>
         {variant === "counter" ? (
-          <a class="app-header-nav" href="/admin">
+          <a class="app-header-nav" href="/admin" aria-label="Admin">
             <Gear size={18} aria-hidden="true" />
             <span class="app-header-nav-word">Admin</span>
           </a>
         ) : (
-          <a class="app-header-nav" href="/">
+          <a class="app-header-nav" href="/" aria-label="Counter">
             <ArrowLeft size={18} aria-hidden="true" />
             <span class="app-header-nav-word">Counter</span>
           </a>
