@@ -12,7 +12,10 @@ describe("the OpenSSL salted format", () => {
     ["empty text", ""],
     ["one block exactly", "0123456789abcdef"],
     ["unicode", "₹ 250.00 — टिकट 🎟️ \u0000 end"],
-    ["a large list", JSON.stringify(Array.from({ length: 2000 }, (_, i) => ({ i, n: "x" })))],
+    [
+      "a list of several megabytes",
+      JSON.stringify(Array.from({ length: 200_000 }, (_, i) => ({ i }))),
+    ],
   ])("round-trips %s", (_name, text) => {
     const sealed = sealWithPassphrase(text, "ZQ-DUZOV0123456789abcdef01234567");
     expect(sealed.startsWith("U2FsdGVkX1")).toBe(true);
