@@ -9,8 +9,9 @@
  *
  * Everything is hermetic: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME point into
  * the temporary folder; "paths.json" and "data" land beside the copied executable (exeDir).
- * When DISPLAY is unset the harness starts its own Xvfb, and when no session bus is given
- * its own dbus-daemon, so `npm run test:window` works on a machine without a display.
+ * The harness starts its own Xvfb and session dbus-daemon for every app, so
+ * `npm run test:window` works on a machine without a display and never types into the
+ * user's desktop.
  */
 
 import { spawn, execFile, type ChildProcess } from "node:child_process";
@@ -60,6 +61,37 @@ export interface StartOptions {
 export type HostOutcome<T = unknown> = { ok: true; value: T } | { ok: false; error: string };
 
 const execFileAsync = promisify(execFile);
+
+// Asks a window to close as a window manager's close button does (WM_DELETE_WINDOW), through
+// libX11 from Python's ctypes: xdotool can only destroy a window, which GTK treats as an error.
+const closeWindowScript = `
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = Event()
+event.client.type = 33  # ClientMessage
+event.client.window = window
+event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.client.format = 32
+event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.client.data[1] = 0  # CurrentTime
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+`;
 
 /** Waits until `check` gives a value other than undefined/false, or fails after `timeoutMs`. */
 export async function waitUntil<T>(
@@ -129,8 +161,8 @@ export function processesOf(exePath: string): number[] {
 interface Helpers {
   children: ChildProcess[];
   env: NodeJS.ProcessEnv;
-  /** Xvfb's frame buffer file, when the harness started Xvfb. */
-  frameBuffer: string | undefined;
+  /** Xvfb's frame buffer file (XWD). */
+  frameBuffer: string;
 }
 
 async function startHelpers(folder: string): Promise<Helpers> {
@@ -159,27 +191,24 @@ async function startHelpers(folder: string): Promise<Helpers> {
   mkdirSync(settings, { recursive: true });
   writeFileSync(join(settings, "keyfile"), "[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n");
 
-  let frameBuffer: string | undefined;
-  if (!process.env.DISPLAY) {
-    const fbdir = join(folder, "screen");
-    mkdirSync(fbdir, { recursive: true });
-    frameBuffer = join(fbdir, "Xvfb_screen0");
-    const xvfb = spawn(
-      "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-fbdir", fbdir],
-      { stdio: ["ignore", "ignore", "ignore", "pipe"] },
-    );
-    children.push(xvfb);
-    env.DISPLAY = `:${await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream, "Xvfb")}`;
-  }
-  if (!process.env.DBUS_SESSION_BUS_ADDRESS) {
-    const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
-      stdio: ["ignore", "pipe", "ignore"],
-      env,
-    });
-    children.push(bus);
-    env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout!, "dbus-daemon");
-  }
+  // Always a display and a session bus of our own: typed keys never reach the user's desktop.
+  const screen = join(folder, "screen");
+  mkdirSync(screen, { recursive: true });
+  const xvfb = spawn(
+    "Xvfb",
+    ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-fbdir", screen],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] },
+  );
+  children.push(xvfb);
+  env.DISPLAY = `:${await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream, "Xvfb")}`;
+
+  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+    stdio: ["ignore", "pipe", "ignore"],
+    env,
+  });
+  children.push(bus);
+  env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout!, "dbus-daemon");
+  const frameBuffer = join(screen, "Xvfb_screen0");
   return { children, env, frameBuffer };
 }
 
@@ -355,15 +384,17 @@ export class WindowApp {
 
   /**
    * A PNG of the whole screen (window frame and dialogs included), also written to `file`
-   * when given. Only when the harness started Xvfb itself (DISPLAY was unset).
+   * when given.
    */
   async screenshotScreen(file?: string): Promise<Buffer> {
-    if (!this.helpers.frameBuffer) {
-      throw new Error("the screen can be captured only on the harness's own Xvfb (unset DISPLAY)");
-    }
     const png = captureScreen(this.helpers.frameBuffer);
     if (file) await writeFile(file, png);
     return png;
+  }
+
+  /** Asks the X window `windowId` (e.g. from xdotool search) to close, as a user would. */
+  async closeWindow(windowId: string): Promise<void> {
+    await execFileAsync("/usr/bin/python3", ["-c", closeWindowScript, windowId], { env: this.env });
   }
 
   /** Runs xdotool against the app's display. */
