@@ -13,6 +13,7 @@ import {
 } from "./credentials";
 import { defaultAdminPassword } from "./secrets";
 import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { hostileTexts } from "./testing/hostile-inputs";
 import { readValue, writeValue } from "./values";
 
 let store: FreshStore;
@@ -179,4 +180,28 @@ describe("a record from before hashing", () => {
     writeValue(CREDENTIALS_KEY, text);
     expect(usesDefaultCredentials()).toBe(expected);
   });
+});
+
+describe("hostile sign-in texts", () => {
+  it.each(hostileTexts)(
+    "%s as user name and password is refused without a trace",
+    (_name, text) => {
+      saveCredentials({ username: "manager", password: "Open Sesame" });
+      expect(signIn(text, text, true)).toBe(false);
+      expect(verifyPassword(text)).toBe(false);
+      expect(store.session.getItem(SESSION_KEY)).toBeNull();
+      expect(store.local.getItem(TOKEN_KEY)).toBeNull();
+    },
+  );
+
+  it.each(hostileTexts)(
+    "%s as a new password is kept only as a hash that verifies",
+    (_name, text) => {
+      saveCredentials({ username: "manager", password: text });
+      const record = storedRecord();
+      expect(record).not.toHaveProperty("password");
+      expect(Object.values(record)).not.toContain(text);
+      expect(verifyPassword(text)).toBe(true);
+    },
+  );
 });

@@ -17,7 +17,7 @@ export const SESSION_KEY = "zq_admin_session";
 export const DEFAULT_USERNAME = "admin";
 /** About 40 ms per check on the counter machines. */
 export const PASSWORD_ITERATIONS = 50_000;
-const MAX_ITERATIONS = 10_000_000;
+const MAX_ITERATIONS = 1_000_000;
 const TOKEN_LIFETIME_MS = 86_400_000;
 
 /** A stored record: hashed, or plain from before hashing. */

@@ -9,6 +9,7 @@ import {
 } from "./passphrase";
 import { fallbackPassphrase } from "./secrets";
 import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { hostileTexts } from "./testing/hostile-inputs";
 import {
   decryptEnvelope,
   emitChange,
@@ -172,4 +173,25 @@ describe("the change event", () => {
     emitChange("zq_expenses");
     expect(listener).toHaveBeenCalledTimes(2);
   });
+});
+
+describe("hostile texts", () => {
+  it.each(hostileTexts)("%s round-trips through writeValue and readValue", (_name, text) => {
+    writeValue("zq_msg_email", text);
+    // Lone surrogates cannot be UTF-8; they come back as U+FFFD, like any web text.
+    const wellFormed = text.replace(
+      /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g,
+      "\ufffd",
+    );
+    expect(readValue("zq_msg_email")).toBe(wellFormed);
+  });
+
+  it.each(hostileTexts)(
+    "%s stored as is reads as absent or as JSON, never throws",
+    (_name, text) => {
+      store.local.setItem("zq_msg_sms", text);
+      const read = readValue("zq_msg_sms");
+      expect(read === null || read === text).toBe(true);
+    },
+  );
 });
