@@ -69,6 +69,7 @@ gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
     }
     if (auto args = parsed.find("args"); args != parsed.end()) message.args = std::move(*args);
   }
+  g_debug("command %s", message.command.c_str());
   static_cast<CommandBridge*>(self)->enqueue(std::move(message));
   return TRUE;
 }

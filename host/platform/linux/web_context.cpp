@@ -27,6 +27,14 @@ WebKitWebView* createPageView(WebKitWebContext* context, WebKitUserContentManage
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
       settings, "is-controlled-by-automation", controlledByAutomation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
+  // Shown only with G_MESSAGES_DEBUG=zuvo-duzov; the start-up benchmark waits for it.
+  g_signal_connect(view, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {
+                     if (event == WEBKIT_LOAD_FINISHED) {
+                       g_debug("page loaded %s", webkit_web_view_get_uri(loaded));
+                     }
+                   }),
+                   nullptr);
   return view;
 }
 
