@@ -18,8 +18,7 @@ struct AutomationHost {
 WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer data) {
   const auto* host = static_cast<const AutomationHost*>(data);
   WebKitWebView* view = createPageView(host->context, host->content, true);
-  GtkWindow* window = createPageWindow(host->setup->window, view);
-  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  createPageWindow(host->setup->window, view);
   webkit_web_view_load_uri(view, host->setup->startAddress.c_str());
   return view;
 }

@@ -44,6 +44,8 @@ GtkWindow* createPageWindow(const app::WindowConfig& config, WebKitWebView* view
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   openWindows().push_back(window);
   g_signal_connect(window, "destroy", G_CALLBACK(onWindowDestroyed), nullptr);
+  // window.close() from the page, or the automation driver closing its browsing context.
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
   gtk_widget_show_all(GTK_WIDGET(window));
   gtk_widget_grab_focus(GTK_WIDGET(view));
   return window;
