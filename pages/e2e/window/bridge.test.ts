@@ -6,9 +6,18 @@ import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { start, type WindowApp } from "./harness";
 
 let app: WindowApp;
+let dbDir = "";
+let backupDir = "";
 
+// The app's own start-up writes the database and backups; these tests run away from it,
+// on a page without the app's scripts and with folders of their own.
 beforeAll(async () => {
   app = await start();
+  await app.openQuietPage();
+  dbDir = join(app.folder, "records", "db");
+  backupDir = join(app.folder, "records", "backups");
+  const chosen = await app.invoke("set_data_paths", { dbDir, backupDir });
+  if (!chosen.ok) throw new Error(`set_data_paths failed: ${chosen.error}`);
 });
 
 afterAll(async () => {
@@ -27,7 +36,10 @@ describe("the bridge object", () => {
   });
 
   test("runs a command called without an argument object", async () => {
-    expect(await app.invoke("paths_configured")).toEqual({ ok: true, value: false });
+    expect(await app.invoke("get_data_paths")).toEqual({
+      ok: true,
+      value: { db_dir: dbDir, backup_dir: backupDir },
+    });
   });
 });
 
@@ -76,7 +88,7 @@ describe("commands through the bridge", () => {
       value: null,
     });
     expect(await app.invoke("load_db")).toEqual({ ok: true, value: "U2FsdGVkX1+envelope" });
-    const file = join(app.exeDir, "data", "morvane-data.enc");
+    const file = join(dbDir, "morvane-data.enc");
     expect(readFileSync(file, "utf8")).toBe("U2FsdGVkX1+envelope");
   });
 
@@ -103,21 +115,20 @@ describe("commands through the bridge", () => {
   });
 
   test("set_data_paths applies to the very next commands", async () => {
-    const dbDir = join(app.folder, "chosen db");
-    const backupDir = join(app.folder, 'chosen "backups"');
-    expect(await app.invoke("set_data_paths", { dbDir, backupDir })).toEqual({
-      ok: true,
-      value: null,
-    });
+    const otherDb = join(app.folder, "chosen db");
+    const otherBackups = join(app.folder, 'chosen "backups"');
+    expect(await app.invoke("set_data_paths", { dbDir: otherDb, backupDir: otherBackups })).toEqual(
+      { ok: true, value: null },
+    );
     expect(await app.invoke("get_data_paths")).toEqual({
       ok: true,
-      value: { db_dir: dbDir, backup_dir: backupDir },
+      value: { db_dir: otherDb, backup_dir: otherBackups },
     });
     expect(await app.invoke("paths_configured")).toEqual({ ok: true, value: true });
     // The database written before lives in the old folder; the new one has none yet.
     expect(await app.invoke("load_db")).toEqual({ ok: true, value: null });
     await app.invoke("save_db", { data: "in the chosen folder" });
-    expect(existsSync(join(dbDir, "morvane-data.enc"))).toBe(true);
+    expect(existsSync(join(otherDb, "morvane-data.enc"))).toBe(true);
 
     expect(await app.invoke("accept_default_paths")).toEqual({ ok: true, value: null });
     expect(await app.invoke("get_data_path")).toEqual({

@@ -335,6 +335,22 @@ export class WindowApp {
     );
   }
 
+  /**
+   * Loads a file of the page set that runs no page script (the web app manifest, or else
+   * another file that is not HTML) on the pages' origin. The bridge is there as on every
+   * page, but the app's own start-up calls (folders, database, backups) are not: for tests
+   * of the bridge that those calls would disturb.
+   */
+  async openQuietPage(): Promise<void> {
+    const dist = join(repoRoot, "pages", "dist");
+    const files = existsSync(dist) ? readdirSync(dist, { recursive: true, encoding: "utf8" }) : [];
+    const quiet =
+      files.find((file) => file === "manifest.json") ??
+      files.find((file) => /\.(json|css|txt|svg)$/.test(file));
+    if (!quiet) throw new Error(`${dist} holds no file other than pages to open quietly`);
+    await this.navigate(`/${quiet}`);
+  }
+
   /** Loads a page path of the app, e.g. "/admin", and waits for it. */
   async navigate(path: string): Promise<void> {
     await this.session.navigate(`${pageOrigin}${path.startsWith("/") ? path : `/${path}`}`);

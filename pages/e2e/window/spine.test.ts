@@ -74,13 +74,17 @@ async function button(label: string) {
 async function issueTicket(): Promise<string> {
   await app.executeScript(`
     window.__printed = [];
-    new MutationObserver((records) => {
-      for (const r of records) for (const node of r.addedNodes) {
-        if (node.id === "__ticket_print_frame__" && node.contentWindow) {
-          node.contentWindow.print = () => window.__printed.push(node.contentDocument.title);
+    const contentWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
+    Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
+      configurable: true,
+      get() {
+        const view = contentWindow.get.call(this);
+        if (view && this.id === "__ticket_print_frame__") {
+          view.print = () => window.__printed.push(this.contentDocument.title);
         }
-      }
-    }).observe(document.body, { childList: true });`);
+        return view;
+      },
+    });`);
   await app.click(await button("Increase Members count"));
   await app.click(await button("Generate and print ticket for 1 person"));
   await app.click(await app.waitForElement('button[aria-label^="Confirm and print ticket"]'));

@@ -40,24 +40,24 @@ const readIndexedDb = `
 
 test("the pages run in a secure context with working storage", async () => {
   const facts = await app.executeScript<[string, boolean, string, string]>(`
-    localStorage.setItem("zq_probe", "ok");
-    sessionStorage.setItem("zq_probe", "ok");
-    return [location.origin, isSecureContext, localStorage.getItem("zq_probe"),
-            sessionStorage.getItem("zq_probe")];`);
+    localStorage.setItem("duzov_window_probe", "ok");
+    sessionStorage.setItem("duzov_window_probe", "ok");
+    return [location.origin, isSecureContext, localStorage.getItem("duzov_window_probe"),
+            sessionStorage.getItem("duzov_window_probe")];`);
   expect(facts).toEqual(["app://main", true, "ok", "ok"]);
   expect(await app.executeAsyncScript(writeIndexedDb, { adults: 2, children: 1 })).toBe("written");
   expect(await app.executeAsyncScript(readIndexedDb)).toEqual({ adults: 2, children: 1 });
 });
 
 test("local storage and IndexedDB survive a restart of the program", async () => {
-  await app.executeScript(`localStorage.setItem("zq_ticket_settings", "kept ₹ across runs");`);
+  await app.executeScript(`localStorage.setItem("duzov_window_probe", "kept ₹ across runs");`);
   await app.executeAsyncScript(writeIndexedDb, "kept in IndexedDB");
   const firstPid = app.pid();
 
   await app.restart();
 
   expect(app.pid()).not.toBe(firstPid);
-  expect(await app.executeScript(`return localStorage.getItem("zq_ticket_settings");`)).toBe(
+  expect(await app.executeScript(`return localStorage.getItem("duzov_window_probe");`)).toBe(
     "kept ₹ across runs",
   );
   expect(await app.executeAsyncScript(readIndexedDb)).toBe("kept in IndexedDB");
