@@ -49,6 +49,8 @@ describe("page lookup", () => {
     { request: "/index.html", served: "index.html" },
     { request: "/admin", served: adminPage },
     { request: "/no/such/page", served: "index.html" },
+    { request: "/assets", served: "index.html" }, // a folder of the bundle, not a page
+    { request: "/index.html?from=start#top", served: "index.html" },
   ];
 
   test.each(cases)("$request is answered with $served", async ({ request, served }) => {
