@@ -1,5 +1,6 @@
 #include "web_context.hpp"
 
+#include "navigation.hpp"
 #include "webkit_scheme.hpp"
 
 namespace duzov::gtk {
@@ -27,6 +28,7 @@ WebKitWebView* createPageView(WebKitWebContext* context, WebKitUserContentManage
       WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, "settings",
       settings, "is-controlled-by-automation", controlledByAutomation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
+  keepViewOnPages(view);
   // Shown only with G_MESSAGES_DEBUG=zuvo-duzov; the start-up benchmark waits for it.
   g_signal_connect(view, "load-changed",
                    G_CALLBACK(+[](WebKitWebView* loaded, WebKitLoadEvent event, gpointer) {

@@ -1,0 +1,54 @@
+#include "navigation.hpp"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "webkit_scheme.hpp"
+
+namespace duzov::gtk {
+namespace {
+
+bool isOnPages(const char* uri) {
+  return uri != nullptr && std::string(uri).starts_with(pageAddress(""));
+}
+
+void openOutside(WebKitWebView* view, const char* uri) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  GtkWindow* window = GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+  // Without a handler for the link nothing happens, as in a browser; the host shows no messages.
+  gtk_show_uri_on_window(window, uri, GDK_CURRENT_TIME, nullptr);
+}
+
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool clicked =
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (clicked && !isOnPages(uri)) {
+    openOutside(view, uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    // One window only: a page of the app asked for in a new window opens nowhere.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void keepViewOnPages(WebKitWebView* view) {
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  gtk_drag_dest_unset(GTK_WIDGET(view));
+}
+
+}  // namespace duzov::gtk

@@ -1,0 +1,13 @@
+#pragma once
+
+// Keeps a page view on the pages: a clicked link to anything outside app://main goes to
+// the system's handler for it (browser, telephone, mail) instead of replacing the app,
+// and files dropped on the window are not opened in it.
+
+#include <webkit2/webkit2.h>
+
+namespace duzov::gtk {
+
+void keepViewOnPages(WebKitWebView* view);
+
+}  // namespace duzov::gtk
