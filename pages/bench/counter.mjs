@@ -64,18 +64,20 @@ function watchPrinting() {
     },
     true,
   );
-  new MutationObserver((records) => {
-    for (const record of records)
-      for (const node of record.addedNodes) {
-        if (
-          node instanceof HTMLIFrameElement &&
-          node.id === "__ticket_print_frame__" &&
-          node.contentWindow
-        ) {
-          node.contentWindow.print = () => calls.push(performance.now() - pressedAt);
-        }
+  const contentWindow = Object.getOwnPropertyDescriptor(
+    HTMLIFrameElement.prototype,
+    "contentWindow",
+  );
+  Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
+    configurable: true,
+    get() {
+      const view = contentWindow.get.call(this);
+      if (view && this.id === "__ticket_print_frame__") {
+        view.print = () => calls.push(performance.now() - pressedAt);
       }
-  }).observe(document, { childList: true, subtree: true });
+      return view;
+    },
+  });
 }
 
 /** 10,000 earlier tickets as the store keeps them (plain JSON, sealed by the store on first read). */

@@ -1,6 +1,7 @@
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
 import { launchChromium, openPage, type OpenPage } from "./chromium";
+import { printCalls, watchPrinting } from "./printWatch";
 import { readStoredRecords } from "./storeReader";
 
 const base = inject("pagesUrl");
@@ -17,7 +18,8 @@ afterAll(async () => {
 /** Opens the counter once, stores plain settings the way an older build kept them, and reloads. */
 async function counterWith(settings: Record<string, unknown>): Promise<OpenPage> {
   const opened = await openPage(browser);
-  const { page } = opened;
+  const { page, context } = opened;
+  await watchPrinting(context);
   await page.goto(base + "/");
   await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
   await page.evaluate(
@@ -51,19 +53,30 @@ async function confirmAndPrint(page: Page, persons: number): Promise<string> {
     .click();
   const dialog = page.getByRole("dialog", { name: "Confirm & Print" });
   await dialog.waitFor();
+  const printed = (await printCalls(page)).length;
   await expect
-    .poll(() => page.evaluate(() => document.activeElement?.textContent?.trim()))
-    .toBe("Print");
+    .poll(() => page.evaluate(() => document.activeElement?.getAttribute("aria-label")), {
+      timeout: 10_000,
+    })
+    .toMatch(/^Confirm and print ticket — total /);
   await page.keyboard.press("Enter");
+  await expect
+    .poll(async () => (await printCalls(page)).length, { timeout: 10_000 })
+    .toBe(printed + 1);
   const banner = page.getByRole("status").filter({ hasText: "printed & recorded." });
   await banner.waitFor();
   await dialog.waitFor({ state: "detached" });
-  return (await page.locator(".success-number").textContent()) ?? "";
+  const number = (await page.locator(".success-number").textContent()) ?? "";
+  await expect
+    .poll(async () => (await printCalls(page)).at(-1)?.ticket ?? "", { timeout: 10_000 })
+    .toContain(number);
+  return number;
 }
 
-async function printFrameText(page: Page): Promise<string> {
-  const frame = page.frameLocator("#__ticket_print_frame__");
-  return (await frame.locator(".ticket").textContent()) ?? "";
+/** The text of the last ticket handed to the printer, once it was. */
+async function printedTicket(page: Page, count: number): Promise<string> {
+  await expect.poll(async () => (await printCalls(page)).length, { timeout: 10_000 }).toBe(count);
+  return (await printCalls(page)).at(-1)?.ticket ?? "";
 }
 
 function today(): string {
@@ -82,8 +95,9 @@ describe("issuing tickets in the browser", () => {
     const second = await confirmAndPrint(page, 12);
 
     expect([first, second]).toEqual([`${today()}-ZUVO-001`, `${today()}-ZUVO-002`]);
-    expect(await printFrameText(page)).toContain(second);
-    expect(await printFrameText(page)).toContain("12 Members × ₹100.00 = ₹1200.00");
+    const printed = await printedTicket(page, 2);
+    expect(printed).toContain(second);
+    expect(printed).toContain("12 Members × ₹100.00 = ₹1200.00");
     expect(
       await page.getByRole("button", { name: "Pay by UPI" }).getAttribute("aria-pressed"),
     ).toBe("true");
@@ -115,7 +129,7 @@ describe("issuing tickets in the browser", () => {
     const next = await confirmAndPrint(page, 4);
 
     expect([number, next]).toEqual([`${today()}-ZUVO-001`, `${today()}-ZUVO-002`]);
-    const ticket = await printFrameText(page);
+    const ticket = await printedTicket(page, 2);
     expect(ticket).toContain("1 Adult × ₹100.00 = ₹100.00");
     expect(ticket).toContain("3 Children × ₹40.00 = ₹120.00");
 
@@ -143,6 +157,7 @@ describe("issuing tickets in the browser", () => {
     const number = await confirmAndPrint(page, 3);
 
     expect(number).toBe(`${today()}-ZUVO-001`);
+    expect(await printedTicket(page, 1)).toContain(number);
     const frame = page.frameLocator("#__ticket_print_frame__");
     expect(await frame.locator(".pbox").allTextContents()).toEqual(["2Female", "1Children"]);
 

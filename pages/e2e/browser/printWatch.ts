@@ -25,23 +25,27 @@ export async function watchPrinting(context: BrowserContext): Promise<void> {
       },
       true,
     );
-    new MutationObserver((records) => {
-      for (const record of records) {
-        for (const node of record.addedNodes) {
-          if (!(node instanceof HTMLIFrameElement) || node.id !== "__ticket_print_frame__")
-            continue;
-          const view = node.contentWindow;
-          if (!view) continue;
+    // The frame's window is looked up when the page prints, so the recorder goes in then.
+    const contentWindow = Object.getOwnPropertyDescriptor(
+      HTMLIFrameElement.prototype,
+      "contentWindow",
+    )!;
+    Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
+      configurable: true,
+      get(this: HTMLIFrameElement) {
+        const view = contentWindow.get!.call(this) as Window | null;
+        if (view && this.id === "__ticket_print_frame__") {
           view.print = () => {
             calls.push({
               at: performance.now(),
               pressedAt,
-              ticket: node.contentDocument?.querySelector(".ticket")?.textContent ?? "",
+              ticket: this.contentDocument?.querySelector(".ticket")?.textContent ?? "",
             });
           };
         }
-      }
-    }).observe(document, { childList: true, subtree: true });
+        return view;
+      },
+    });
   });
 }
 

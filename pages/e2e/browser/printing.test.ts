@@ -27,7 +27,9 @@ describe("printing a ticket", () => {
       }
       await page.getByRole("button", { name: /^Generate and print ticket/ }).click();
       await page.getByRole("button", { name: /^Confirm and print ticket/ }).click();
-      await expect.poll(async () => (await printCalls(page)).length).toBe(persons);
+      await expect
+        .poll(async () => (await printCalls(page)).length, { timeout: 10_000 })
+        .toBe(persons);
     }
 
     const calls = await printCalls(page);
@@ -45,6 +47,50 @@ describe("printing a ticket", () => {
 
     await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
     expect(await frames.count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("keeps the next dialog's focus, and prints only the newer of two tickets issued within the wait", async () => {
+    const { page, context, errors } = await openPage(browser);
+    await watchPrinting(context);
+    const popups: unknown[] = [];
+    context.on("page", (opened) => popups.push(opened));
+    await page.goto(base + "/");
+    await page.getByRole("heading", { level: 1 }).waitFor();
+
+    // Faster than any operator: each step waits only for the page to render.
+    const clickThrough = (labels: RegExp[]) =>
+      page.evaluate(
+        async (sources) => {
+          for (const source of sources) {
+            const pattern = new RegExp(source);
+            const button = [...document.querySelectorAll("button")].find((b) =>
+              pattern.test(b.getAttribute("aria-label") ?? ""),
+            );
+            if (!button) throw new Error(`no button labelled ${source}`);
+            button.click();
+            await new Promise((done) => setTimeout(done, 0));
+          }
+        },
+        labels.map((label) => label.source),
+      );
+
+    const increase = /^Increase Members count$/;
+    const generate = /^Generate and print ticket/;
+    const confirm = /^Confirm and print ticket/;
+    await clickThrough([increase, generate, confirm, increase, generate]);
+    await expect.poll(async () => (await printCalls(page)).length, { timeout: 10_000 }).toBe(1);
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toMatch(
+      confirm,
+    );
+
+    await clickThrough([confirm, increase, generate, confirm]);
+    // The superseded ticket's wait ends before the newer one's: by the newer print it is over.
+    await expect.poll(async () => (await printCalls(page)).length, { timeout: 10_000 }).toBe(2);
+    const calls = await printCalls(page);
+    expect(calls.map((c) => /-ZUVO-\d+/.exec(c.ticket)?.[0])).toEqual(["-ZUVO-001", "-ZUVO-003"]);
+    expect(popups).toEqual([]);
     expect(errors).toEqual([]);
     await context.close();
   });

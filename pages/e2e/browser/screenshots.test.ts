@@ -54,7 +54,7 @@ describe("screenshots", () => {
     await page.getByRole("dialog").waitFor();
     await page.screenshot({ path: `${folder}confirm-${mode}.png` });
     await page.keyboard.press("Enter");
-    await expect.poll(async () => (await printCalls(page)).length).toBe(1);
+    await expect.poll(async () => (await printCalls(page)).length, { timeout: 10_000 }).toBe(1);
 
     // The ticket as the printer gets it: the frame's document, laid out for print, 192 px wide.
     const html = await page

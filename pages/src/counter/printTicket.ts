@@ -44,11 +44,18 @@ export function printTicketDocument(html: string): void {
   window.addEventListener("afterprint", cleanUp);
 
   window.setTimeout(() => {
+    // A later ticket has taken the frame's place within the wait: that one prints.
+    if (!frame.isConnected) return;
+    // The print dialog takes the focus; an operator may meanwhile have opened the next dialog.
+    const focused = document.activeElement;
     try {
       const view = frame.contentWindow;
       if (!view) throw new Error("the print frame has no window");
       view.focus();
       view.print();
+      if (focused instanceof HTMLElement && focused !== document.body && focused.isConnected) {
+        focused.focus();
+      }
     } catch {
       const fallback = window.open("", "_blank");
       if (fallback) {
