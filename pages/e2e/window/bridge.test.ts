@@ -74,6 +74,15 @@ describe("rejections are plain texts", () => {
     for (const text of mentions) expect(outcome.error).toContain(text);
   });
 
+  test("a rejection is the bare text, not an Error object", async () => {
+    const rejection = await app.executeAsyncScript<[string, string]>(`
+      const done = arguments[arguments.length - 1];
+      window.__DUZOV_HOST__.invoke("no_such_command", {}).then(
+        () => done(["resolved", ""]),
+        (error) => done([typeof error, String(error)]));`);
+    expect(rejection).toEqual(["string", "command no_such_command not found"]);
+  });
+
   test("a call rejected for a missing argument writes nothing", async () => {
     await app.invoke("save_backup_file", { filename: "backup_1700000000000.bak" });
     expect(await app.invoke("list_backup_files")).toEqual({ ok: true, value: [] });

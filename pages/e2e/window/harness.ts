@@ -165,6 +165,18 @@ interface Helpers {
   frameBuffer: string;
 }
 
+// Helpers still running when the test process ends (a crash, an interrupted run) go with it.
+const liveChildren = new Set<ChildProcess>();
+process.once("exit", () => {
+  for (const child of liveChildren) child.kill("SIGKILL");
+});
+
+function track(child: ChildProcess): ChildProcess {
+  liveChildren.add(child);
+  child.once("exit", () => liveChildren.delete(child));
+  return child;
+}
+
 async function startHelpers(folder: string): Promise<Helpers> {
   const children: ChildProcess[] = [];
   const env: NodeJS.ProcessEnv = {
@@ -199,14 +211,14 @@ async function startHelpers(folder: string): Promise<Helpers> {
     ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-fbdir", screen],
     { stdio: ["ignore", "ignore", "ignore", "pipe"] },
   );
-  children.push(xvfb);
+  children.push(track(xvfb));
   env.DISPLAY = `:${await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream, "Xvfb")}`;
 
   const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
     stdio: ["ignore", "pipe", "ignore"],
     env,
   });
-  children.push(bus);
+  children.push(track(bus));
   env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout!, "dbus-daemon");
   const frameBuffer = join(screen, "Xvfb_screen0");
   return { children, env, frameBuffer };
@@ -261,6 +273,7 @@ export class WindowApp {
       env: helpers.env,
       stdio: ["ignore", "ignore", "pipe"],
     });
+    track(driver);
     let driverLog = "";
     driver.stderr!.on("data", (chunk: Buffer) => (driverLog = (driverLog + chunk).slice(-4000)));
     const base = `http://127.0.0.1:${port}`;
