@@ -60,14 +60,22 @@ describe("page lookup", () => {
     expect(answer.body).toBe(distFile(served));
   });
 
-  test("navigating to an unknown path shows the main page at that address", async () => {
-    await app.navigate("/no/such/page");
-    expect(await app.currentUrl()).toBe(`${pageOrigin}/no/such/page`);
-    const html = await app.executeScript<string>("return document.documentElement.outerHTML;");
-    expect(html).toContain("<title>ZUVO Duzov</title>");
-    await app.navigate("/admin");
-    expect(await app.executeScript<string>("return document.title;")).toBe("ZUVO Duzov");
-    await app.navigate("/");
+  // The pages' own router may change the title (a not-found page); the scripts in the
+  // head show which file was served.
+  const scriptsOf = (html: string) =>
+    [...html.matchAll(/<script[^>]*\ssrc="([^"]+)"/g)].map((m) => m[1]);
+
+  test.each([
+    { path: "/no/such/page", served: "index.html" },
+    { path: "/admin", served: adminPage },
+  ])("navigating to $path loads $served at that address", async ({ path, served }) => {
+    await app.navigate(path);
+    expect(await app.currentUrl()).toBe(`${pageOrigin}${path}`);
+    const scripts = await app.executeScript<string[]>(
+      "return [...document.scripts].map((s) => s.getAttribute('src')).filter(Boolean);",
+    );
+    expect(scripts).toEqual(scriptsOf(distFile(served)));
+    expect(scripts.length).toBeGreaterThan(0);
   });
 
   test("scripts, styles and other files carry their own content types", async () => {

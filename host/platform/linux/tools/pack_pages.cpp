@@ -63,10 +63,7 @@ std::string readWhole(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Writes only when the content changed, so that an unchanged policy table does not
-// trigger a recompile.
-bool writeIfChanged(const fs::path& file, const std::string& content) {
-  if (fs::exists(file) && readWhole(file) == content) return true;
+bool writeWhole(const fs::path& file, const std::string& content) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << content;
   return static_cast<bool>(out);
@@ -120,7 +117,7 @@ int main(int argc, char** argv) {
            << "    if (path == pagePath) return policy;\n  }\n"
            << "  return app::kContentSecurityPolicy;\n}\n\n}  // namespace duzov::pages\n";
 
-  if (!writeIfChanged(argv[2], xml.str()) || !writeIfChanged(argv[3], policies.str())) {
+  if (!writeWhole(argv[2], xml.str()) || !writeWhole(argv[3], policies.str())) {
     std::cerr << "duzov_pack_pages: cannot write " << argv[2] << " or " << argv[3] << "\n";
     return 1;
   }
