@@ -7,11 +7,20 @@
  *   await app.restart();                  // same folders, new process
  *   await app.stop();                     // ends the program, the driver, Xvfb; removes the folder
  *
- * Everything is hermetic: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME point into
- * the temporary folder; "paths.json" and "data" land beside the copied executable (exeDir).
- * The harness starts its own Xvfb and session dbus-daemon for every app, so
- * `npm run test:window` works on a machine without a display and never types into the
- * user's desktop.
+ * Folders (all inside `app.folder`): `exeDir` holds the copied executable, so "paths.json"
+ * and "data" land there; `home` is HOME; `dataHome` is XDG_DATA_HOME (the web view's storage
+ * is under com.zuvo.duzov/ there); `configHome` is XDG_CONFIG_HOME. `start({ folder })` over
+ * the folder of a stopped app runs the same install again.
+ *
+ * Page: executeScript / executeAsyncScript, invoke (a host command through the page's
+ * bridge), navigate, openQuietPage, waitForPage, currentUrl. Elements: findElement(s),
+ * waitForElement, click, sendKeys, text. Pictures: screenshot (the page), screenshotScreen
+ * (the whole X screen, dialogs included). Native side: answerFileDialog / cancelFileDialog
+ * (the GTK file chooser through xdotool), closeWindow, xdotool, pid, env. The raw WebDriver
+ * session is `app.session`.
+ *
+ * Every app gets its own Xvfb and session dbus-daemon, so `npm run test:window` works on a
+ * machine without a display and never types into the user's desktop.
  */
 
 import { spawn, execFile, type ChildProcess } from "node:child_process";
