@@ -33,7 +33,9 @@ const server = createServer((request, response) => {
   if (!file.startsWith(dist) || !existsSync(file) || !statSync(file).isFile())
     file = join(dist, "index.html");
   response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(response);
+  createReadStream(file)
+    .on("error", () => response.destroy())
+    .pipe(response);
 });
 await new Promise((done) => server.listen(0, "127.0.0.1", done));
 const base = `http://127.0.0.1:${server.address().port}`;

@@ -1,5 +1,6 @@
 // A tiny static server for the built pages on loopback, with the history fallback
 // that client-side routes need: unknown paths without a file extension get index.html.
+// Every answer carries the desktop host's content security policy.
 
 import { createReadStream } from "node:fs";
 import { stat } from "node:fs/promises";
@@ -17,6 +18,11 @@ const types: Record<string, string> = {
   ".woff2": "font/woff2",
   ".woff": "font/woff",
 };
+
+/** The desktop host's policy, so that the browser tests catch what the window would refuse. */
+export const HOST_POLICY =
+  "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; " +
+  "img-src 'self' data: blob: https:; font-src 'self' data:";
 
 export interface PagesServer {
   url: string;
@@ -53,8 +59,11 @@ export async function servePages(root: string): Promise<PagesServer> {
     response.writeHead(200, {
       "content-type": types[extname(file)] ?? "application/octet-stream",
       "cache-control": "no-store",
+      "content-security-policy": HOST_POLICY,
     });
-    createReadStream(file).pipe(response);
+    createReadStream(file)
+      .on("error", () => response.destroy())
+      .pipe(response);
   });
   await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
   const { port } = server.address() as AddressInfo;

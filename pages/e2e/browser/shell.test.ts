@@ -124,6 +124,39 @@ describe("the application frame in a plain browser", () => {
     await context.close();
   });
 
+  it("runs under the desktop host's security policy without a refusal", async () => {
+    const { page, context, errors } = await openPage(browser);
+    await context.addInitScript(() => {
+      const refused: string[] = [];
+      Object.assign(window, { __refused: refused });
+      document.addEventListener("securitypolicyviolation", (event) =>
+        refused.push(`${event.effectiveDirective} ${event.blockedURI}`),
+      );
+    });
+    const refused = () =>
+      page.evaluate(() => (window as unknown as { __refused: string[] }).__refused);
+    await page.goto(base + "/");
+    await page.getByRole("button", { name: "Increase Members count" }).click();
+    await page.getByRole("button", { name: /^Generate and print ticket/ }).click();
+    await page.getByRole("button", { name: /^Confirm and print ticket/ }).click();
+    await page.getByText("printed & recorded.").waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    expect(await page.evaluate(() => document.fonts.check('700 16px "Syne"'))).toBe(true);
+    await page.getByRole("link", { name: "Admin" }).click();
+    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    expect(await refused()).toEqual([]);
+
+    // The policy is in force: an inline script is refused.
+    await page.evaluate(() => {
+      const script = document.createElement("script");
+      script.textContent = "window.inlineRan = true";
+      document.head.append(script);
+    });
+    await expect.poll(refused).toEqual(["script-src-elem inline"]);
+    expect(errors.filter((e) => !/Content Security Policy/.test(e))).toEqual([]);
+    await context.close();
+  });
+
   it("serves the manifest with its three icons", async () => {
     const { page, context } = await openPage(browser);
     await page.goto(base + "/");

@@ -105,6 +105,12 @@ describe("the road of one ticket", () => {
       `return [...document.querySelectorAll(".storage-field input")].map((f) => f.value);`,
     );
     expect(fields).toEqual([join(app.exeDir, "data"), join(app.exeDir, "data", "backups")]);
+    mkdirSync(screenshots, { recursive: true });
+    await waitUntil("the dialog to be painted", async () => {
+      const png = await app.screenshot();
+      return png.length > 20_000;
+    });
+    await app.screenshot(join(screenshots, "window-first-run.png"));
 
     await app.click(await app.waitForElement(".storage-actions button:first-child"));
     await waitUntil(
@@ -142,7 +148,6 @@ describe("the road of one ticket", () => {
     expect(ticketsIn(await pageStorage())).toEqual([first]);
 
     const next = await issueTicket();
-    mkdirSync(screenshots, { recursive: true });
     await app.screenshot(join(screenshots, "window-counter.png"));
     expect(next).toBe(first.replace(/-001$/, "-002"));
     expect(ticketsIn(await pageStorage())).toEqual([next, first]);
