@@ -78,6 +78,19 @@ describe("TicketCounterPanel", () => {
     expect(button(/^Members count: 3\./)).toBeTruthy();
   });
 
+  it("issues one ticket for a double click on Print", async () => {
+    freshStore();
+    await panel();
+    addMembers(1);
+    await openConfirm(1);
+    const print = button(/^Confirm and print ticket/);
+    fireEvent.click(print);
+    fireEvent.click(print);
+    await screen.findByText("printed & recorded.", { exact: false });
+    expect(getTransactions()).toHaveLength(1);
+    expect(printed).toHaveBeenCalledTimes(1);
+  });
+
   it("closes the dialog without a change on Escape and on the backdrop, not on the card", async () => {
     freshStore();
     await panel();

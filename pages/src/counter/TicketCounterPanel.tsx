@@ -36,6 +36,8 @@ export function TicketCounterPanel() {
   const panel = useRef<HTMLDivElement>(null);
   // After the dialog, the keyboard goes back to where the operator goes next.
   const focusAfterDialog = useRef<string | null>(null);
+  // Set at once, unlike the state: a double click on Print must not issue two tickets.
+  const dialogOpen = useRef(false);
 
   useEffect(() => setSettings(getSettings()), []);
 
@@ -46,6 +48,7 @@ export function TicketCounterPanel() {
   }, [confirming]);
 
   const closeDialog = useCallback(() => {
+    dialogOpen.current = false;
     focusAfterDialog.current ??= ".generate-button";
     setConfirming(false);
     setFailure(null);
@@ -67,10 +70,12 @@ export function TicketCounterPanel() {
   const openConfirm = () => {
     if (persons === 0) return;
     setFailure(null);
+    dialogOpen.current = true;
     setConfirming(true);
   };
 
   const print = () => {
+    if (!dialogOpen.current) return;
     const outcome = issueTicket(ledger, settings, counts, payment);
     if (!outcome.ok) {
       console.error(`[counter] ticket not recorded: ${outcome.reason}`);
