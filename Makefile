@@ -16,7 +16,9 @@ setup:
 pages: setup
 	cd pages && npm run build
 
-host: setup
+# The host embeds the pages' build, so the pages come first (make builds each target
+# once per run; a host built before the pages would keep the stand-in page).
+host: pages
 	cmake --preset default -DDUZOV_WERROR=ON >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
