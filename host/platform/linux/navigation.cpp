@@ -13,6 +13,19 @@ bool isOnPages(const char* uri) {
   return uri != nullptr && std::string(uri).starts_with(pageAddress(""));
 }
 
+bool hasScheme(const char* uri, const char* scheme) {
+  char* found = g_uri_parse_scheme(uri != nullptr ? uri : "");
+  const bool same = found != nullptr && g_ascii_strcasecmp(found, scheme) == 0;
+  g_free(found);
+  return same;
+}
+
+// What the system may open for a clicked link: web pages, mail and telephone numbers.
+bool isForTheSystem(const char* uri) {
+  return hasScheme(uri, "https") || hasScheme(uri, "http") || hasScheme(uri, "mailto") ||
+         hasScheme(uri, "tel");
+}
+
 void openOutside(WebKitWebView* view, const char* uri) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
   GtkWindow* window = GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
@@ -31,8 +44,13 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const bool clicked =
       webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  // A file dropped on the window would be opened in place of the app.
+  if (hasScheme(uri, "file")) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   if (clicked && !isOnPages(uri)) {
-    openOutside(view, uri);
+    if (isForTheSystem(uri)) openOutside(view, uri);
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }

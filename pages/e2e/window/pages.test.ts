@@ -106,18 +106,23 @@ describe("page lookup", () => {
 
 describe("links out of the pages", () => {
   // tel: has no handler on the test machine, so nothing is launched outside the window.
-  test("a clicked link to another scheme leaves the window on the pages", async () => {
+  test.each([
+    { what: "a telephone number", href: "tel:+918047182090" },
+    { what: "a local file", href: "file:///etc/hostname" },
+  ])("a clicked link to $what leaves the window on the pages", async ({ href }) => {
     await app.navigate("/");
-    await app.executeScript(`
-      const link = document.createElement("a");
-      link.id = "outside-link";
-      link.href = "tel:+918047182090";
-      link.textContent = "Helpline";
-      link.style.cssText = "position:fixed;top:0;left:0;z-index:99999;padding:20px;background:#fff";
-      document.body.appendChild(link);
-      window.__stillHere = "yes";`);
+    await app.executeScript(
+      `const link = document.createElement("a");
+       link.id = "outside-link";
+       link.href = arguments[0];
+       link.textContent = "outside";
+       link.style.cssText = "position:fixed;top:0;left:0;z-index:99999;padding:20px;background:#fff";
+       document.body.appendChild(link);
+       window.__stillHere = "yes";`,
+      href,
+    );
+    // A click waits for the navigation it starts, if any.
     await app.click(await app.findElement("#outside-link"));
-    await new Promise((done) => setTimeout(done, 500));
     expect(await app.currentUrl()).toBe(`${pageOrigin}/`);
     expect(await app.executeScript("return window.__stillHere;")).toBe("yes");
   });
