@@ -4,13 +4,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::HostTest;
-using testing::readBytes;
-using testing::writeBytes;
 
 struct NameCase {
   const char* label;
@@ -79,9 +74,7 @@ TEST_F(HostTest, ListingOfAMissingFolderIsEmpty) {
 TEST_F(HostTest, ListingOfAFileInPlaceOfTheFolderFails) {
   fs::create_directories(dataDir());
   writeBytes(dataDir() / "backups", "");
-  const Result<json> answer = call("list_backup_files");
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "Not a directory (os error 20)");
+  EXPECT_EQ(errorOf("list_backup_files"), "Not a directory (os error 20)");
 }
 
 TEST_F(HostTest, SaveLoadAndDeleteABackup) {
@@ -107,9 +100,8 @@ TEST_F(HostTest, DeletingAMissingBackupSucceedsButTheUpperCaseNameIsRefused) {
 
 TEST_F(HostTest, DeletingAFolderNamedLikeABackupFailsAndKeepsIt) {
   fs::create_directories(dataDir() / "backups" / "dir.bak");
-  const Result<json> answer = call("delete_backup_file", {{"filename", "dir.bak"}});
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(errorOf("delete_backup_file", {{"filename", "dir.bak"}}),
+            "Is a directory (os error 21)");
   EXPECT_TRUE(fs::is_directory(dataDir() / "backups" / "dir.bak"));
 }
 
@@ -117,9 +109,9 @@ TEST_F(HostTest, NameRuleAnswersBeforeAnyFolderIsResolved) {
   executable.path.reset();
   knownFolders.roaming.reset();
   for (const char* command : {"save_backup_file", "load_backup_file", "delete_backup_file"}) {
-    const Result<json> answer = call(command, {{"filename", "../escape.bak"}, {"data", "x"}});
-    ASSERT_FALSE(answer.ok()) << command;
-    EXPECT_EQ(answer.error(), "invalid backup filename") << command;
+    EXPECT_EQ(errorOf(command, {{"filename", "../escape.bak"}, {"data", "x"}}),
+              "invalid backup filename")
+        << command;
   }
   EXPECT_FALSE(fs::exists(root.path() / "escape.bak"));
 }
@@ -127,10 +119,9 @@ TEST_F(HostTest, NameRuleAnswersBeforeAnyFolderIsResolved) {
 TEST_F(HostTest, LoadRefusesABackupThatIsNotUtf8) {
   fs::create_directories(dataDir() / "backups");
   writeBytes(dataDir() / "backups" / "b.bak", "\x80");
-  const Result<json> answer = call("load_backup_file", {{"filename", "b.bak"}});
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "stream did not contain valid UTF-8");
+  EXPECT_EQ(errorOf("load_backup_file", {{"filename", "b.bak"}}),
+            "stream did not contain valid UTF-8");
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

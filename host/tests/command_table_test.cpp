@@ -6,11 +6,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::HostTest;
 
 TEST(CommandTable, HoldsExactlyTheFourteenCommands) {
   std::vector<std::string_view> names = commandNames();
@@ -104,8 +101,8 @@ TEST_F(HostTest, ADialogAnsweredLaterRepliesThen) {
   later.pending(root.path() / "r.pdf");
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->value(), json(true));
-  EXPECT_EQ(testing::readBytes(root.path() / "r.pdf"), "Man");
+  EXPECT_EQ(readBytes(root.path() / "r.pdf"), "Man");
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

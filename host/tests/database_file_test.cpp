@@ -7,13 +7,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::HostTest;
-using testing::readBytes;
-using testing::writeBytes;
 
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -58,16 +53,12 @@ TEST_F(HostTest, LoadReadsFromANewlyChosenFolderAtOnce) {
 TEST_F(HostTest, LoadRefusesADatabaseThatIsNotUtf8) {
   fs::create_directories(dataDir());
   writeBytes(dataDir() / "morvane-data.enc", "abc\xC3(");
-  const Result<json> answer = call("load_db");
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "stream did not contain valid UTF-8");
+  EXPECT_EQ(errorOf("load_db"), "stream did not contain valid UTF-8");
 }
 
 TEST_F(HostTest, LoadOfAFolderInPlaceOfTheFileGivesTheSystemText) {
   fs::create_directories(dataDir() / "morvane-data.enc");
-  const Result<json> answer = call("load_db");
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(errorOf("load_db"), "Is a directory (os error 21)");
 }
 
 TEST_F(HostTest, SaveIntoAFileInPlaceOfTheFolderFails) {
@@ -75,9 +66,8 @@ TEST_F(HostTest, SaveIntoAFileInPlaceOfTheFolderFails) {
   ASSERT_TRUE(call("set_data_paths",
                    {{"dbDir", (root.path() / "plain-file" / "db").string()}, {"backupDir", ""}})
                   .ok());
-  const Result<json> answer = call("save_db", {{"data", "x"}});
-  ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.error().find(" (os error "), std::string::npos) << answer.error();
+  const std::string error = errorOf("save_db", {{"data", "x"}});
+  EXPECT_NE(error.find(" (os error "), std::string::npos) << error;
 }
 
 // Makes every write of this process beyond `bytes` fail with "File too large", the way a full
@@ -119,9 +109,8 @@ TEST_F(HostTest, AWriteThatFailsPartWayLeavesThePreviousDatabaseWhole) {
 TEST_F(HostTest, AFailedRenameRemovesTheTemporaryFile) {
   fs::create_directories(dataDir() / "morvane-data.enc");
   writeBytes(dataDir() / "morvane-data.enc" / "keep", "inside");
-  const Result<json> answer = call("save_db", {{"data", "x"}});
-  ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.error().find(" (os error "), std::string::npos) << answer.error();
+  const std::string error = errorOf("save_db", {{"data", "x"}});
+  EXPECT_NE(error.find(" (os error "), std::string::npos) << error;
   EXPECT_EQ(namesIn(dataDir()), std::vector<std::string>{"morvane-data.enc"});
   EXPECT_EQ(readBytes(dataDir() / "morvane-data.enc" / "keep"), "inside");
 }
@@ -140,4 +129,4 @@ TEST_F(HostTest, ALinkedDatabaseFileIsWrittenThroughItsLink) {
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

@@ -6,13 +6,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::HostTest;
-using testing::readBytes;
-using testing::writeBytes;
 
 bool isGeneratedIdentifier(const std::string& text) {
   return std::regex_match(text, std::regex("[0-9a-f]{32}"));
@@ -134,4 +129,4 @@ TEST(RegQueryOutput, TakesTheLastPieceOfTheFirstMachineGuidLine) {
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

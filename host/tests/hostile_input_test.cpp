@@ -4,11 +4,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::HostTest;
 
 const std::vector<std::string>& hostileTexts() {
   static const std::vector<std::string> texts{
@@ -95,4 +92,4 @@ TEST_F(HostTest, ChosenFolderTextsComeBackUnchanged) {
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

@@ -4,13 +4,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::HostTest;
-using testing::readBytes;
-using testing::writeBytes;
 
 class LegacyMigrationTest : public HostTest {
  protected:
@@ -114,4 +109,4 @@ TEST(SameFolder, ComparesComponentByComponent) {
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

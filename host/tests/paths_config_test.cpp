@@ -4,12 +4,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-using testing::HostTest;
-using testing::readBytes;
-using testing::writeBytes;
 
 struct ReadCase {
   const char* name;
@@ -132,18 +128,16 @@ TEST_F(HostTest, WithoutExecutablePathTheApplicationDataFolderIsTheDefault) {
 TEST_F(HostTest, WithoutAnyFolderTheDefaultFails) {
   executable.path.reset();
   knownFolders.roaming.reset();
-  const Result<json> answer = call("get_data_paths");
-  ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.error().find("data folder"), std::string::npos) << answer.error();
+  const std::string error = errorOf("get_data_paths");
+  EXPECT_NE(error.find("data folder"), std::string::npos) << error;
 }
 
 TEST_F(HostTest, AChosenFolderWithANulCharacterIsRefusedNotCutShort) {
   const std::string cut = (root.path() / "cut").string();
   const json choice{{"dbDir", cut + std::string(1, '\0') + "/db"}, {"backupDir", ""}};
   ASSERT_TRUE(call("set_data_paths", choice).ok());
-  const Result<json> answer = call("save_db", {{"data", "x"}});
-  ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.error().find("NUL"), std::string::npos) << answer.error();
+  const std::string error = errorOf("save_db", {{"data", "x"}});
+  EXPECT_NE(error.find("NUL"), std::string::npos) << error;
   EXPECT_FALSE(call("get_data_paths").ok());
   EXPECT_FALSE(std::filesystem::exists(cut));
 }
@@ -158,4 +152,4 @@ TEST_F(HostTest, UnwritableExecutableFolderGivesTheSystemText) {
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

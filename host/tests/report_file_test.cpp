@@ -4,13 +4,8 @@
 
 #include "test_host.hpp"
 
-namespace duzov {
+namespace duzov::testing {
 namespace {
-
-namespace fs = std::filesystem;
-using testing::HostTest;
-using testing::readBytes;
-using testing::writeBytes;
 
 json reportArgs(const std::string& dataB64) {
   return {{"defaultName", "ticket-report-2026-12-15.pdf"},
@@ -63,11 +58,10 @@ TEST_F(HostTest, InvalidBase64IsRefusedBeforeAnyDialog) {
 
 TEST_F(HostTest, AReportIntoAMissingFolderFailsWithTheSystemText) {
   dialogs.answer = root.path() / "missing" / "r.pdf";
-  const Result<json> answer = call("save_report_file", reportArgs("TWFu"));
-  ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "No such file or directory (os error 2)");
+  EXPECT_EQ(errorOf("save_report_file", reportArgs("TWFu")),
+            "No such file or directory (os error 2)");
   EXPECT_FALSE(fs::exists(root.path() / "missing"));
 }
 
 }  // namespace
-}  // namespace duzov
+}  // namespace duzov::testing

@@ -1,7 +1,8 @@
 #pragma once
 
 // A host cut off from the machine: a fresh temporary folder holding the executable's folder,
-// fake known folders, a fake machine identifier and fake dialogs.
+// fake known folders, a fake machine identifier and fake dialogs. The host's test files live
+// in this namespace too, so they reach the fixture and its helpers without declarations.
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,16 @@ class HostTest : public ::testing::Test {
       return Error{"no reply"};
     }
     return std::move(*reply);
+  }
+
+  // Runs a command that must fail and gives its error text.
+  std::string errorOf(std::string_view name, const json& args = json::object()) {
+    Result<json> reply = call(name, args);
+    if (reply.ok()) {
+      ADD_FAILURE() << name << " succeeded";
+      return {};
+    }
+    return reply.error();
   }
 
   TemporaryFolder root;
