@@ -1,23 +1,15 @@
-import type { Browser, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchChromium, openPage, type OpenPage } from "./chromium";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import type { OpenPage } from "./chromium";
+import { usePagesBrowser } from "./fixture";
 import { printCalls, watchPrinting } from "./printWatch";
 import { readStoredRecords } from "./storeReader";
 
-const base = inject("pagesUrl");
-let browser: Browser;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-});
+const { base, open } = usePagesBrowser();
 
 /** Opens the counter once, stores plain settings the way an older build kept them, and reloads. */
 async function counterWith(settings: Record<string, unknown>): Promise<OpenPage> {
-  const opened = await openPage(browser);
+  const opened = await open();
   const { page, context } = opened;
   await watchPrinting(context);
   await page.goto(base + "/");

@@ -1,22 +1,12 @@
-import type { Browser } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchChromium, openPage } from "./chromium";
+import { describe, expect, it } from "vitest";
+import { usePagesBrowser } from "./fixture";
 import { printCalls, watchPrinting } from "./printWatch";
 
-const base = inject("pagesUrl");
-let browser: Browser;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-});
+const { base, open } = usePagesBrowser();
 
 describe("printing a ticket", () => {
   it("prints through one hidden 2-inch frame, replaced by the next ticket and removed after printing", async () => {
-    const { page, context, errors } = await openPage(browser);
+    const { page, context, errors } = await open();
     await watchPrinting(context);
     await page.goto(base + "/");
     const frames = page.locator("#__ticket_print_frame__");
@@ -52,7 +42,7 @@ describe("printing a ticket", () => {
   });
 
   it("keeps the next dialog's focus, and prints only the newer of two tickets issued within the wait", async () => {
-    const { page, context, errors } = await openPage(browser);
+    const { page, context, errors } = await open();
     await watchPrinting(context);
     const popups: unknown[] = [];
     context.on("page", (opened) => popups.push(opened));

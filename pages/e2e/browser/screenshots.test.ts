@@ -3,22 +3,15 @@
 
 import { mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import type { Browser } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchChromium, openPage } from "./chromium";
+import { beforeAll, describe, expect, it } from "vitest";
+import { usePagesBrowser } from "./fixture";
 import { printCalls, watchPrinting } from "./printWatch";
 
-const base = inject("pagesUrl");
+const { base, open } = usePagesBrowser();
 const folder = fileURLToPath(new URL("../../test-results/screenshots/", import.meta.url));
-let browser: Browser;
 
 beforeAll(async () => {
   mkdirSync(folder, { recursive: true });
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
 });
 
 const modes = [
@@ -29,7 +22,7 @@ const modes = [
 
 describe("screenshots", () => {
   it.each(modes)("counter in %s mode, and its ticket at 2 inches", async (mode, counts) => {
-    const { page, context } = await openPage(browser, 1280, 1000);
+    const { page, context } = await open(1280, 1000);
     await watchPrinting(context);
     await page.goto(base + "/");
     await page.getByRole("heading", { level: 1 }).waitFor();
@@ -72,7 +65,7 @@ describe("screenshots", () => {
   });
 
   it("counter on a narrow window", async () => {
-    const { page, context } = await openPage(browser, 390, 844);
+    const { page, context } = await open(390, 844);
     await page.goto(base + "/");
     await page.getByRole("heading", { level: 1 }).waitFor();
     await page.screenshot({ path: `${folder}counter-narrow.png`, fullPage: true });

@@ -1,22 +1,12 @@
-import type { Browser } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, inject, it } from "vitest";
-import { launchChromium, openPage } from "./chromium";
+import { describe, expect, it } from "vitest";
+import { usePagesBrowser } from "./fixture";
 import { readStoredRecords } from "./storeReader";
 
-const base = inject("pagesUrl");
-let browser: Browser;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-});
+const { base, open } = usePagesBrowser();
 
 describe("the application frame in a plain browser", () => {
   it("keeps the records over a reload and shows no first-run dialog", async () => {
-    const { page, context, errors } = await openPage(browser);
+    const { page, context, errors } = await open();
     await page.goto(base + "/");
     await page.getByRole("button", { name: "Increase Members count" }).click();
     await page.getByRole("button", { name: "Generate and print ticket for 1 person" }).click();
@@ -36,7 +26,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("moves to the admin console and back without reloading the document", async () => {
-    const { page, context, errors } = await openPage(browser);
+    const { page, context, errors } = await open();
     await page.goto(base + "/");
     await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
     await page.evaluate(() => Object.assign(window, { sameDocument: true }));
@@ -52,7 +42,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("shows the loading placeholder while the admin console's code loads", async () => {
-    const { page, context, errors } = await openPage(browser);
+    const { page, context, errors } = await open();
     let release: () => void = () => {};
     const held = new Promise<void>((done) => (release = done));
     await page.route(/\/assets\/AdminPanel-[^/]+\.js$/, async (route) => {
@@ -73,7 +63,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("shows a header title changed on the admin screen when back at the counter", async () => {
-    const { page, context } = await openPage(browser);
+    const { page, context } = await open();
     await page.goto(base + "/admin");
     await page.getByRole("heading", { name: "Admin Console" }).waitFor();
     expect(await page.locator(".app-header-title").textContent()).toBe("ZUVO Duzov");
@@ -87,7 +77,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("opens /admin directly", async () => {
-    const { page, context } = await openPage(browser);
+    const { page, context } = await open();
     await page.goto(base + "/admin");
     await page.getByRole("heading", { name: "Admin Console" }).waitFor();
     expect(await page.locator("#main-content").count()).toBe(1);
@@ -95,7 +85,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("shows the counter at /index.html, where the desktop host opens the window", async () => {
-    const { page, context } = await openPage(browser);
+    const { page, context } = await open();
     await page.goto(base + "/index.html");
     await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
     expect(new URL(page.url()).pathname).toBe("/");
@@ -103,7 +93,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("shows the not-found page for an unknown path", async () => {
-    const { page, context } = await openPage(browser);
+    const { page, context } = await open();
     await page.goto(base + "/no/such/page");
     await page.getByText("This page could not be found.").waitFor();
     expect(await page.title()).toBe("404: This page could not be found.");
@@ -112,7 +102,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("offers the skip link first and moves to the main region", async () => {
-    const { page, context } = await openPage(browser);
+    const { page, context } = await open();
     await page.goto(base + "/");
     await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
     await page.keyboard.press("Tab");
@@ -125,7 +115,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("runs under the desktop host's security policy without a refusal", async () => {
-    const { page, context, errors } = await openPage(browser);
+    const { page, context, errors } = await open();
     await context.addInitScript(() => {
       const refused: string[] = [];
       Object.assign(window, { __refused: refused });
@@ -158,7 +148,7 @@ describe("the application frame in a plain browser", () => {
   });
 
   it("serves the manifest with its three icons", async () => {
-    const { page, context } = await openPage(browser);
+    const { page, context } = await open();
     await page.goto(base + "/");
     const href = await page.locator('link[rel="manifest"]').getAttribute("href");
     expect(href).toBe("/manifest.json");
