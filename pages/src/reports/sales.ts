@@ -1,5 +1,6 @@
 // The sales summary and the day or month breakdown of a period's transactions.
 
+import { localDateString } from "../store/calendar";
 import type { MemberMode, Transaction } from "../store/types";
 import type { ReportPeriod } from "./period";
 
@@ -87,8 +88,6 @@ export function summarise(transactions: readonly Transaction[]): SalesSummary {
   return summary;
 }
 
-const pad2 = (n: number) => String(n).padStart(2, "0");
-
 /**
  * One row per local calendar day, or per local month for "year", oldest first.
  */
@@ -98,8 +97,9 @@ export function breakdown(transactions: readonly Transaction[], period: ReportPe
   for (const t of transactions) {
     const at = new Date(t.transaction_date);
     if (Number.isNaN(at.getTime())) continue;
-    const month = `${at.getFullYear()}-${pad2(at.getMonth() + 1)}`;
-    const key = byMonth ? month : `${month}-${pad2(at.getDate())}`;
+    const day = localDateString(at);
+    // YYYY-MM-DD, or YYYY-MM for a month
+    const key = byMonth ? day.slice(0, day.lastIndexOf("-")) : day;
     let group = groups.get(key);
     if (!group) {
       const first = new Date(at.getFullYear(), at.getMonth(), byMonth ? 1 : at.getDate());

@@ -1,8 +1,8 @@
 // Saves a finished PDF or workbook under its report name and the local date.
 
+import { localDateString } from "../store/calendar";
 import type { PdfReport } from "./pdfReport";
 import { downloadBytes, saveReportBytes } from "./save";
-import { localDateStamp } from "./text";
 
 const XLSX_MIME = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
@@ -12,7 +12,7 @@ export function reportFileName(
   extension: "pdf" | "xlsx",
   now: Date = new Date(),
 ): string {
-  return `${prefix}${localDateStamp(now)}.${extension}`;
+  return `${prefix}${localDateString(now)}.${extension}`;
 }
 
 export async function savePdf(pdf: PdfReport, prefix: string): Promise<void> {

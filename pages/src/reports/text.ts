@@ -22,11 +22,6 @@ export function roundMoney(amount: number): number {
   return Number(amount.toFixed(2)) || 0;
 }
 
-/** The local calendar date as YYYY-MM-DD, the date report file names carry. */
-export function localDateStamp(now: Date = new Date()): string {
-  return `${now.getFullYear()}-${pad2(now.getMonth() + 1)}-${pad2(now.getDate())}`;
-}
-
 /**
  * The "Generated: " line: the current local date and time in the platform's format.
  * Newer locale data puts narrow or thin spaces before "AM"/"PM", which the PDF's

@@ -27,8 +27,8 @@ export {
   getExpenses,
   addExpense,
   deleteExpense,
-  localDateString,
 } from "./records";
+export { localDateString } from "./calendar";
 export { nextTicketNumber } from "./serial";
 export {
   getCredentials,

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import {
   addCommission,
   addExpense,
@@ -13,7 +13,6 @@ import {
   getExpenses,
   getSettings,
   getTransactions,
-  localDateString,
   saveSettings,
 } from "./records";
 import { nextTicketNumber } from "./serial";
@@ -170,22 +169,5 @@ describe("commissions and expenses", () => {
   ])("read %s as empty", (_name, stored) => {
     writeValue("zq_expenses", stored);
     expect(getExpenses()).toEqual([]);
-  });
-});
-
-describe("the local calendar date", () => {
-  const originalTz = process.env.TZ;
-  afterEach(() => {
-    process.env.TZ = originalTz;
-  });
-
-  it.each([
-    ["Asia/Kolkata", "2025-03-13T20:30:00.000Z", "2025-03-14"],
-    ["Asia/Kolkata", "2025-03-14T18:29:59.999Z", "2025-03-14"],
-    ["Asia/Kolkata", "2025-03-14T18:30:00.000Z", "2025-03-15"],
-    ["America/New_York", "2025-03-15T02:00:00.000Z", "2025-03-14"],
-  ])("in %s at %s is %s", (tz, instant, expected) => {
-    process.env.TZ = tz;
-    expect(localDateString(new Date(instant))).toBe(expected);
   });
 });

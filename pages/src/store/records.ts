@@ -52,13 +52,6 @@ export const defaultSettings: Readonly<Settings> = Object.freeze({
   updated_at: pagesLoadedAt,
 });
 
-/** The local calendar date as YYYY-MM-DD. */
-export function localDateString(date: Date = new Date()): string {
-  const month = String(date.getMonth() + 1).padStart(2, "0");
-  const day = String(date.getDate()).padStart(2, "0");
-  return `${date.getFullYear()}-${month}-${day}`;
-}
-
 function isPlainObject(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
