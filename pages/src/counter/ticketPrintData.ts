@@ -1,7 +1,7 @@
-import type { MemberMode, PaymentMethod } from "../store/types";
+import type { CategoryFields, MemberMode, PaymentMethod } from "../store/types";
 
 /** What the ticket panel hands to the ticket document: one issued ticket. */
-export interface TicketPrintData {
+export interface TicketPrintData extends CategoryFields {
   number: string;
   member_count: number;
   total_price: number;
@@ -12,12 +12,4 @@ export interface TicketPrintData {
   time: string;
   payment_method: PaymentMethod;
   member_mode: MemberMode;
-  adult_count?: number;
-  adult_price?: number;
-  child_count?: number;
-  child_price?: number;
-  male_count?: number;
-  male_price?: number;
-  female_count?: number;
-  female_price?: number;
 }

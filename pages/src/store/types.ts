@@ -33,8 +33,23 @@ export interface Settings {
   updated_at: string;
 }
 
+/**
+ * Count and price of each category; only tickets of the adult/child and
+ * male/female/child modes carry them.
+ */
+export interface CategoryFields {
+  adult_count?: number;
+  adult_price?: number;
+  child_count?: number;
+  child_price?: number;
+  male_count?: number;
+  male_price?: number;
+  female_count?: number;
+  female_price?: number;
+}
+
 /** What the counter hands to addTransaction; the store adds id, total_persons and created_at. */
-export interface TransactionInput {
+export interface TransactionInput extends CategoryFields {
   ticket_number: string;
   transaction_date: string;
   member_count: number;
@@ -44,14 +59,6 @@ export interface TransactionInput {
   /** Older records may lack it; readers count a missing method as cash. */
   payment_method?: PaymentMethod | string;
   notes: null;
-  adult_count?: number;
-  adult_price?: number;
-  child_count?: number;
-  child_price?: number;
-  male_count?: number;
-  male_price?: number;
-  female_count?: number;
-  female_price?: number;
 }
 
 export interface Transaction extends TransactionInput {
