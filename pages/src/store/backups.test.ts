@@ -153,6 +153,17 @@ describe("with the host", () => {
     ]);
   });
 
+  it.each([
+    ["backup_1718000000000 - Copy.bak", "2024-06-10T06:13:20.000Z"],
+    ["backup_1718000000000.bak.bak", "2024-06-10T06:13:20.000Z"],
+    ["backup_backup_1718000000000.bak", "1970-01-01T00:00:00.000Z"],
+    ["old.bak", "1970-01-01T00:00:00.000Z"],
+  ])("reads the moment of %s from the digits that lead its name", async (name, timestamp) => {
+    host.backupFolder.set(name, "x");
+    const [line] = await listBackups();
+    expect(line).toMatchObject({ key: name, timestamp });
+  });
+
   it("silentLocalBackup writes a local key even with the host, not listed there", async () => {
     silentLocalBackup();
     expect(localBackupKeys()).toEqual([`zq_backup_${START}`]);

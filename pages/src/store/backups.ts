@@ -80,8 +80,10 @@ function backupLine(key: string, millis: number, labels: Intl.DateTimeFormat): B
   return { key, timestamp: valid.toISOString(), label: labels.format(valid) };
 }
 
-function momentOf(digits: string): number {
-  return /^\d+$/.test(digits) ? Number(digits) : 0;
+/** The leading decimal integer of the text, as the name carries it; 0 when there is none. */
+function momentOf(text: string): number {
+  const millis = Number.parseInt(text, 10);
+  return Number.isNaN(millis) ? 0 : millis;
 }
 
 /** Backups newest first: the files with the host, the local keys without it. */
