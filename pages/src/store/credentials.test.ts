@@ -135,10 +135,17 @@ describe("signIn", () => {
     expect(store.local.getItem(TOKEN_KEY)).toBeNull();
   });
 
-  it("a token that reads as absent (another device's) is left alone", () => {
-    store.local.setItem(TOKEN_KEY, "U2FsdGVkX1/7xfzAUDa3wiQIo9MDo4r+cR2T9Ih2Em8=");
+  it.each([
+    [
+      "another device's",
+      () => store.local.setItem(TOKEN_KEY, "U2FsdGVkX1/7xfzAUDa3wiQIo9MDo4r+cR2T9Ih2Em8="),
+    ],
+    ["the empty text", () => writeValue(TOKEN_KEY, "")],
+  ])("a token that reads as absent (%s) is left alone", (_name, storeToken) => {
+    storeToken();
+    const stored = store.local.getItem(TOKEN_KEY);
     expect(isSignedIn()).toBe(false);
-    expect(store.local.getItem(TOKEN_KEY)).not.toBeNull();
+    expect(store.local.getItem(TOKEN_KEY)).toBe(stored);
   });
 
   it("signOut removes the session flag and the token", () => {

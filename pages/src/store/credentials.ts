@@ -140,7 +140,7 @@ export function signIn(username: string, password: string, remember = false): bo
 export function isSignedIn(): boolean {
   if (sessionArea().getItem(SESSION_KEY) === "1") return true;
   const text = readValue(TOKEN_KEY);
-  if (text === null) return false;
+  if (!text) return false;
   let expires: unknown;
   try {
     expires = (JSON.parse(text) as Partial<AdminToken> | null)?.expires;
