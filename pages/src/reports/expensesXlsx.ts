@@ -3,7 +3,7 @@
 import type { Expense } from "../store/types";
 import { categoryTotals, sumAmounts } from "./ledger";
 import { saveXlsx } from "./saveDocument";
-import { generatedLine, pdfSafeText, roundMoney } from "./text";
+import { generatedText, pdfSafeText, roundMoney } from "./text";
 import { buildWorkbook } from "./workbook";
 
 export async function buildExpensesReportXlsx(
@@ -20,7 +20,7 @@ export async function buildExpensesReportXlsx(
       rows: [
         ["Expenses Report"],
         ["Period: " + periodLabel],
-        [generatedLine(now)],
+        [generatedText(now)],
         [],
         ["Category", `Total (${sym})`],
         ...categoryTotals(expenses).map((c) => [c.category, roundMoney(c.total)]),

@@ -3,7 +3,7 @@
 import type { Commission } from "../store/types";
 import { ledger, sumAmounts } from "./ledger";
 import { saveXlsx } from "./saveDocument";
-import { generatedLine, pdfSafeText, roundMoney } from "./text";
+import { generatedText, pdfSafeText, roundMoney } from "./text";
 import { buildWorkbook } from "./workbook";
 
 export async function buildCommissionLedgerXlsx(
@@ -20,7 +20,7 @@ export async function buildCommissionLedgerXlsx(
       rows: [
         ["Commission Ledger"],
         ["Period: " + periodLabel],
-        [generatedLine(now)],
+        [generatedText(now)],
         [],
         ["Person", "Phone", "Entries", `Total (${sym})`],
         ...ledger(commissions).map((r) => [r.name, r.phone, r.entries.length, roundMoney(r.total)]),

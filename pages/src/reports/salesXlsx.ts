@@ -4,7 +4,7 @@ import type { MemberMode, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
 import { saveXlsx } from "./saveDocument";
-import { formatDateTime, generatedLine, pdfSafeText, roundMoney } from "./text";
+import { formatDateTime, generatedText, pdfSafeText, roundMoney } from "./text";
 import { buildWorkbook, type SheetData, type SheetRow } from "./workbook";
 
 function transactionsSheet(
@@ -67,7 +67,7 @@ export async function buildSalesReportXlsx(
       rows: [
         ["Ticket Sales Report"],
         ["Period: " + periodLabel],
-        [generatedLine(now)],
+        [generatedText(now)],
         [],
         ["Metric", "Value"],
         ["Total Transactions", summary.total_transactions],

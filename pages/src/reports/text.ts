@@ -22,13 +22,18 @@ export function roundMoney(amount: number): number {
   return Number(amount.toFixed(2)) || 0;
 }
 
+/** The "Generated: " line: the current local date and time in the platform's format. */
+export function generatedText(now: Date = new Date()): string {
+  return "Generated: " + now.toLocaleString();
+}
+
 /**
- * The "Generated: " line: the current local date and time in the platform's format.
- * Newer locale data puts narrow or thin spaces before "AM"/"PM", which the PDF's
- * standard font cannot show; they become plain spaces.
+ * The "Generated: " line as the PDFs print it. Newer locale data puts narrow or thin
+ * spaces before "AM"/"PM", which the PDF's standard font cannot show; they become
+ * plain spaces. Workbooks keep the platform's text as it is.
  */
 export function generatedLine(now: Date = new Date()): string {
-  return "Generated: " + now.toLocaleString().replace(/[\u2000-\u200A\u202F\u205F]/g, " ");
+  return generatedText(now).replace(/[\u2000-\u200A\u202F\u205F]/g, " ");
 }
 
 const SIGNS: readonly [RegExp, string][] = [
