@@ -12,6 +12,7 @@ describe("the OpenSSL salted format", () => {
     ["empty text", ""],
     ["one block exactly", "0123456789abcdef"],
     ["unicode", "₹ 250.00 — टिकट 🎟️ \u0000 end"],
+    ["a leading byte-order mark", "\ufeffZQ1:x"],
     [
       "a list of several megabytes",
       JSON.stringify(Array.from({ length: 200_000 }, (_, i) => ({ i }))),

@@ -9,7 +9,9 @@ import { base64ToBytes, bytesToBase64 } from "./base64";
 
 const MAGIC = utf8ToBytes("Salted__");
 const SALT_LENGTH = 8;
-const strictUtf8 = new TextDecoder("utf-8", { fatal: true });
+// A leading byte-order mark is part of the sealed text: dropping it would let
+// "\ufeffZQ1:" pass for the tag.
+const strictUtf8 = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
 
 function deriveKeyAndIv(passphrase: string, salt: Uint8Array): { key: Uint8Array; iv: Uint8Array } {
   const secret = concatBytes(utf8ToBytes(passphrase), salt);

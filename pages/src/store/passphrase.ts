@@ -9,7 +9,8 @@ import { localArea } from "./storage";
 export const DEVICE_ID_KEY = "zq__device_mid";
 
 const scrambleBytes = utf8ToBytes(deviceIdScrambleKey);
-const lenientUtf8 = new TextDecoder("utf-8");
+// A leading byte-order mark is part of the identifier, not a marker to drop.
+const lenientUtf8 = new TextDecoder("utf-8", { ignoreBOM: true });
 
 function xorWithKey(bytes: Uint8Array): Uint8Array {
   return bytes.map((byte, i) => byte ^ scrambleBytes[i % scrambleBytes.length]!);

@@ -36,6 +36,7 @@ describe("the device identifier's stored form", () => {
     ["a registry GUID in upper case", "4C4C4544-0042-3610-8053-B7C04F4D3732"],
     ["non-ASCII text", "machine-Ω-🎟"],
     ["the empty text", ""],
+    ["text that begins with a byte-order mark", "\ufeff" + DEVICE_ID],
   ])("descrambles %s to itself", (_name, id) => {
     const scrambled = scrambleDeviceId(id);
     if (id !== "") expect(scrambled).not.toContain(id.slice(0, 8));
@@ -90,8 +91,11 @@ describe("envelopes", () => {
     expect([decryptEnvelope(first), decryptEnvelope(second)]).toEqual(["[]", "[]"]);
   });
 
-  it("count a text without the tag as failed", () => {
-    expect(decryptEnvelope(sealWithPassphrase("[]", fallbackPassphrase))).toBeNull();
+  it.each([
+    ["without the tag", "[]"],
+    ["with a byte-order mark before the tag", "\ufeffZQ1:[]"],
+  ])("count a text %s as failed", (_name, plain) => {
+    expect(decryptEnvelope(sealWithPassphrase(plain, fallbackPassphrase))).toBeNull();
   });
 
   it("of another device read as absent", () => {
