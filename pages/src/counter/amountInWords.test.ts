@@ -16,6 +16,8 @@ describe("amountInWords", () => {
     [10.5, "EUR", "Ten EUR and Fifty Cents Only"],
     [10.29, "INR", "Ten Rupees and Twenty Nine Paise Only"],
     [0.996, "INR", "One Rupees Only"],
+    [0.004999999999999999, "INR", "Zero Rupees Only"],
+    [0.005, "INR", "Zero Rupees and One Paise Only"],
     [20_000_000_000, "INR", "Two Thousand Crore Rupees Only"],
   ])("%s %s reads %s", (amount, currency, words) => {
     expect(amountInWords(amount, currency)).toBe(words);

@@ -75,7 +75,8 @@ export function numberToWords(n: number): string {
 /** "One Hundred Fifty Rupees and Fifty Paise Only"; other codes use the code and "Cents". */
 export function amountInWords(amount: number, currency: string): string {
   let whole = Math.trunc(amount);
-  let hundredths = Math.floor((amount - whole) * 100 + 0.5);
+  // Math.round, not floor(x + 0.5): the addition itself rounds 0.49999999999999994 up to 1.
+  let hundredths = Math.round((amount - whole) * 100);
   // 0.996 rounds to a full unit, not to "One Hundred Paise".
   if (hundredths >= 100) {
     whole += 1;
