@@ -41,6 +41,41 @@ describe("printing a ticket", () => {
     await context.close();
   });
 
+  it("shows the ticket in a new window when the print call fails, and removes the frame", async () => {
+    const { page, context, errors } = await open();
+    await context.addInitScript(() => {
+      const contentWindow = Object.getOwnPropertyDescriptor(
+        HTMLIFrameElement.prototype,
+        "contentWindow",
+      )!;
+      Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
+        configurable: true,
+        get(this: HTMLIFrameElement) {
+          const view = contentWindow.get!.call(this) as Window | null;
+          if (view && this.id === "__ticket_print_frame__") {
+            view.print = () => {
+              throw new Error("no printer");
+            };
+          }
+          return view;
+        },
+      });
+    });
+    await page.goto(base + "/");
+    await page.getByRole("button", { name: "Increase Members count" }).click();
+    await page.getByRole("button", { name: /^Generate and print ticket/ }).click();
+    const popup = context.waitForEvent("page");
+    await page.getByRole("button", { name: /^Confirm and print ticket/ }).click();
+
+    const fallback = await popup;
+    const ticket = (await fallback.locator(".ticket").textContent()) ?? "";
+    expect(ticket).toMatch(/\d{8}-ZUVO-001/);
+    expect(await fallback.title()).toBe("Duzov Ticket");
+    expect(await page.locator("#__ticket_print_frame__").count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("keeps the next dialog's focus, and prints only the newer of two tickets issued within the wait", async () => {
     const { page, context, errors } = await open();
     await watchPrinting(context);
