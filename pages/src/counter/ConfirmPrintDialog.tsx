@@ -1,6 +1,8 @@
 import { Printer, TriangleAlert } from "lucide-preact";
 import { createPortal } from "preact/compat";
 import { useEffect, useRef } from "preact/hooks";
+import { maker } from "../shell/maker";
+import { hasHost } from "../store/bridge";
 import type { PaymentMethod } from "../store/types";
 import { formatMoney, type BreakdownLine } from "./party";
 import { PriceBreakdown } from "./PriceBreakdown";
@@ -23,6 +25,17 @@ interface Props {
   onPrint: () => void;
 }
 
+/**
+ * In a plain browser the backups are kept in the same storage, so deleting old ones
+ * makes room. Under the desktop host the backup tab deletes backup files, which frees
+ * nothing in the page's storage.
+ */
+function storageFullAdvice(): string {
+  return hasHost()
+    ? `If the storage is full, call the helpline, ${maker.helplineText}.`
+    : "If the storage is full, delete old backups in Admin → Backup and try again.";
+}
+
 function FailureNotice({ failure }: { failure: RecordingFailure }) {
   return (
     <div class="confirm-failure" role="alert">
@@ -33,10 +46,7 @@ function FailureNotice({ failure }: { failure: RecordingFailure }) {
         {failure.number !== null && (
           <p>{`Ticket number ${failure.number} is used up; the next try takes the next number.`}</p>
         )}
-        <p>
-          The counts are kept: press Print to try again. If the storage is full, delete old backups
-          in Admin → Backup and try again.
-        </p>
+        <p>{`The counts are kept: press Print to try again. ${storageFullAdvice()}`}</p>
       </div>
     </div>
   );
