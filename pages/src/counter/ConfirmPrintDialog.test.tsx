@@ -1,7 +1,6 @@
 // @vitest-environment happy-dom
 import { cleanup, render, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it } from "vitest";
-import { maker } from "../shell/maker";
 import { ConfirmPrintDialog } from "./ConfirmPrintDialog";
 
 afterEach(() => {
@@ -28,15 +27,18 @@ function showFailure() {
 
 describe("ConfirmPrintDialog when the ticket was not recorded", () => {
   it.each([
-    ["in a plain browser", false, "delete old backups in Admin → Backup", "helpline"],
-    ["under the desktop host", true, `call the helpline, ${maker.helplineText}.`, "backups"],
-  ])("%s gives advice that can make room", (_, host, advice, absent) => {
+    ["in a plain browser", false],
+    ["under the desktop host", true],
+  ])("%s says what happened and what to do", (_, host) => {
     if (host) window.__DUZOV_HOST__ = { invoke: () => Promise.resolve(null) };
     const text = showFailure();
     expect(text).toContain("The ticket was NOT recorded and nothing was printed.");
     expect(text).toContain("Reason: The quota has been exceeded.");
     expect(text).toContain("Ticket number 20260314-ZUVO-004 is used up");
-    expect(text).toContain(advice);
-    expect(text).not.toContain(absent);
+    expect(text).toContain("press Print to try again");
+    expect(text).toContain("call the administrator");
+    // The store has already removed the local backups before a write fails for lack of
+    // space, so advice to delete backups would send the operator on a useless errand.
+    expect(text).not.toMatch(/backup/i);
   });
 });

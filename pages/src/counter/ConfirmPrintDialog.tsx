@@ -1,8 +1,6 @@
 import { Printer, TriangleAlert } from "lucide-preact";
 import { createPortal } from "preact/compat";
 import { useEffect, useRef } from "preact/hooks";
-import { maker } from "../shell/maker";
-import { hasHost } from "../store/bridge";
 import type { PaymentMethod } from "../store/types";
 import { formatMoney, type BreakdownLine } from "./party";
 import { PriceBreakdown } from "./PriceBreakdown";
@@ -26,15 +24,11 @@ interface Props {
 }
 
 /**
- * In a plain browser the backups are kept in the same storage, so deleting old ones
- * makes room. Under the desktop host the backup tab deletes backup files, which frees
- * nothing in the page's storage.
+ * By the time a write fails for lack of space, the store has already given up every
+ * local backup copy to make room, so nothing the operator can delete here would help.
  */
-function storageFullAdvice(): string {
-  return hasHost()
-    ? `If the storage is full, call the helpline, ${maker.helplineText}.`
-    : "If the storage is full, delete old backups in Admin → Backup and try again.";
-}
+const STORAGE_FULL_ADVICE =
+  "If it fails again, the records storage is full: stop issuing tickets and call the administrator.";
 
 function FailureNotice({ failure }: { failure: RecordingFailure }) {
   return (
@@ -46,7 +40,7 @@ function FailureNotice({ failure }: { failure: RecordingFailure }) {
         {failure.number !== null && (
           <p>{`Ticket number ${failure.number} is used up; the next try takes the next number.`}</p>
         )}
-        <p>{`The counts are kept: press Print to try again. ${storageFullAdvice()}`}</p>
+        <p>{`The counts are kept: press Print to try again. ${STORAGE_FULL_ADVICE}`}</p>
       </div>
     </div>
   );
