@@ -19,6 +19,15 @@ namespace {
 constexpr std::string_view kBackupSuffix = ".bak";
 constexpr std::size_t kMaxFilenameBytes = 128;
 
+// Whether the name's second character (not its second byte: a first character may take
+// several bytes) is ":", as in "C:x.bak", which the system would read as a drive.
+bool secondCharacterIsColon(std::string_view name) {
+  if (name.empty()) return false;
+  const auto lead = static_cast<unsigned char>(name.front());
+  const std::size_t firstLength = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return name.size() > firstLength && name[firstLength] == ':';
+}
+
 bool endsWithBackupSuffix(std::string_view name) {
   return name.size() >= kBackupSuffix.size() &&
          name.substr(name.size() - kBackupSuffix.size()) == kBackupSuffix;
@@ -39,8 +48,8 @@ Status validate_backup_filename(std::string_view filename) {
   const bool valid =
       !filename.empty() && filename.size() <= kMaxFilenameBytes &&
       filename.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
-      filename.find("..") == std::string_view::npos &&
-      !(filename.size() >= 2 && filename[1] == ':') && endsWithBackupSuffix(filename);
+      filename.find("..") == std::string_view::npos && !secondCharacterIsColon(filename) &&
+      endsWithBackupSuffix(filename);
   if (!valid) return Error{kInvalidBackupFilename};
   return Done{};
 }

@@ -14,7 +14,7 @@
 
 namespace duzov {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 inline constexpr const char* kInvalidBackupFilename = "invalid backup filename";
 

@@ -15,7 +15,7 @@
 
 namespace duzov {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 using CommandReply = std::function<void(Result<json>)>;
 
 // Runs the command `name` with the argument object `args` (the page's object of named

@@ -12,7 +12,7 @@
 
 namespace duzov {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 inline constexpr std::string_view kDatabaseFileName = "morvane-data.enc";
 

@@ -11,7 +11,7 @@
 
 namespace duzov {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 using CommandReply = std::function<void(Result<json>)>;
 
 Result<json> paths_configured(const HostContext& context);

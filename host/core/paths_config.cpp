@@ -1,7 +1,6 @@
 #include "paths_config.hpp"
 
 #include <set>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -59,17 +58,18 @@ std::optional<fs::path> paths_file(const HostContext& context) {
 }
 
 std::optional<PathsConfig> parsePathsConfig(std::string_view text) {
-  // The JSON library keeps the last of two equal keys silently; a file that names a
-  // member twice is ambiguous, so we treat it as damaged.
+  // The JSON library keeps the last of two equal keys silently; a file that names one of
+  // our two members twice is ambiguous, so we treat it as damaged. Other members, and
+  // anything nested in them, are ignored, repeated keys included.
   bool duplicateMember = false;
-  std::vector<std::set<std::string>> openObjects;
-  const json::parser_callback_t watchKeys = [&](int, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::object_start) {
-      openObjects.emplace_back();
-    } else if (event == json::parse_event_t::object_end) {
-      if (!openObjects.empty()) openObjects.pop_back();
-    } else if (event == json::parse_event_t::key && !openObjects.empty()) {
-      if (!openObjects.back().insert(parsed.get<std::string>()).second) duplicateMember = true;
+  std::set<std::string> membersSeen;
+  const json::parser_callback_t watchKeys = [&](int depth, json::parse_event_t event,
+                                                json& parsed) {
+    if (event == json::parse_event_t::key && depth == 1) {
+      const std::string key = parsed.get<std::string>();
+      if ((key == "db_dir" || key == "backup_dir") && !membersSeen.insert(key).second) {
+        duplicateMember = true;
+      }
     }
     return true;
   };

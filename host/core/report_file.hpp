@@ -12,7 +12,7 @@
 
 namespace duzov {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 using CommandReply = std::function<void(Result<json>)>;
 
 // Replies true when the file was written, false when the user cancelled the dialog. Invalid

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"forward_slash", "a/b.bak", false}, NameCase{"backslash", "a\\b.bak", false},
         NameCase{"nul", std::string("a\0b.bak", 7), false}, NameCase{"two_dots", "a..b.bak", false},
         NameCase{"parent", "../x.bak", false}, NameCase{"drive", "C:x.bak", false},
+        NameCase{"colon_after_two_byte_character", "\xC3\xA9:x.bak", false},
+        NameCase{"colon_after_four_byte_character", "\xF0\x9F\x98\x80:x.bak", false},
+        NameCase{"colon_third", "ab:x.bak", true},
+        NameCase{"colon_after_two_characters", "\xC3\xA9x:.bak", true},
         NameCase{"too_long", std::string(125, 'a') + ".bak", false}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 

@@ -48,6 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"array_with_number", R"(["/a", 1])", none, none},
         ReadCase{"invalid_json", "{\"db_dir\": ", none, none},
         ReadCase{"member_twice", R"({"db_dir":"/a","db_dir":"/b"})", none, none},
+        ReadCase{"backup_member_twice_once_null", R"({"backup_dir":null,"backup_dir":"/b"})", none,
+                 none},
+        ReadCase{"other_member_twice", R"({"x":1,"db_dir":"/a","x":2})", "/a", none},
+        ReadCase{"key_twice_inside_other_member",
+                 R"({"extra":{"db_dir":"/x","db_dir":"/y"},"db_dir":"/a"})", "/a", none},
         ReadCase{"trailing_text", R"({"db_dir":"/a"} x)", none, none},
         ReadCase{"two_documents", R"({"db_dir":"/a"}{})", none, none},
         ReadCase{"number_value", R"({"db_dir":5,"backup_dir":"/b"})", none, none},
@@ -80,6 +85,11 @@ TEST_F(HostTest, WithoutPathsFileFoldersAreTheDefaults) {
       call("get_data_paths").value(),
       (json{{"db_dir", dataDir().string()}, {"backup_dir", (dataDir() / "backups").string()}}));
   EXPECT_EQ(call("get_data_path").value(), json(dataDir().string()));
+}
+
+TEST_F(HostTest, FolderObjectNamesTheDatabaseFolderFirst) {
+  ASSERT_TRUE(call("set_data_paths", {{"dbDir", "/d/db"}, {"backupDir", "/d/bk"}}).ok());
+  EXPECT_EQ(call("get_data_paths").value().dump(), R"({"db_dir":"/d/db","backup_dir":"/d/bk"})");
 }
 
 TEST_F(HostTest, EmptyChoicesWriteNullsLikeAcceptingTheDefaults) {
