@@ -66,9 +66,8 @@ Result<json> save_backup_file(const HostContext& context, const std::string& fil
                               const std::string& data) {
   Result<fs::path> target = backupTarget(context, filename);
   if (!target) return Error{target.error()};
-  std::error_code error;
-  fs::create_directories(target.value().parent_path(), error);
-  if (error) return osError(error);
+  const Status created = createFolders(target.value().parent_path());
+  if (!created) return Error{created.error()};
   const Status written = writeFileAtomically(target.value(), data);
   if (!written) return Error{written.error()};
   return json(nullptr);

@@ -1,10 +1,7 @@
 #include "database_file.hpp"
 
-#include <system_error>
-
 #include "atomic_file.hpp"
 #include "file_access.hpp"
-#include "os_error.hpp"
 #include "paths_config.hpp"
 
 namespace duzov {
@@ -14,9 +11,8 @@ namespace fs = std::filesystem;
 Result<json> save_db(const HostContext& context, const std::string& data) {
   Result<fs::path> folder = resolve_db_dir(context);
   if (!folder) return Error{folder.error()};
-  std::error_code error;
-  fs::create_directories(folder.value(), error);
-  if (error) return osError(error);
+  const Status created = createFolders(folder.value());
+  if (!created) return Error{created.error()};
   const Status written = writeFileAtomically(folder.value() / kDatabaseFileName, data);
   if (!written) return Error{written.error()};
   return json(nullptr);

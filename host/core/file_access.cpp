@@ -83,6 +83,24 @@ Status removeFile(const fs::path& path) {
 
 #endif
 
+Status createFolders(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!error) return Done{};
+  // For a file standing at the folder's own path the library answers "Not a directory" without
+  // asking the system; the system's own answer to creating that folder is "File exists".
+  std::error_code ignored;
+  const fs::file_status status = fs::status(folder, ignored);
+  if (fs::exists(status) && !fs::is_directory(status)) {
+#ifdef _WIN32
+    return osError(std::error_code(ERROR_ALREADY_EXISTS, std::system_category()));
+#else
+    return Error{osErrorText(EEXIST)};
+#endif
+  }
+  return osError(error);
+}
+
 Result<std::optional<std::string>> readTextFileIfExists(const fs::path& path) {
   if (!existsAt(path)) return std::optional<std::string>{};
   Result<std::string> bytes = readFileBytes(path);

@@ -21,6 +21,9 @@ Result<std::string> readFileBytes(const std::filesystem::path& path);
 // valid UTF-8 fails with "stream did not contain valid UTF-8".
 Result<std::optional<std::string>> readTextFileIfExists(const std::filesystem::path& path);
 
+// Creates the folder and every missing parent folder.
+Status createFolders(const std::filesystem::path& folder);
+
 // Removes a file; a folder at the path is an error, not removed.
 Status removeFile(const std::filesystem::path& path);
 

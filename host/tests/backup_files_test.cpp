@@ -81,6 +81,25 @@ TEST_F(HostTest, ListingOfAFileInPlaceOfTheFolderFails) {
   EXPECT_EQ(errorOf("list_backup_files"), "Not a directory (os error 20)");
 }
 
+TEST_F(HostTest, SavingWhereAFileStandsInPlaceOfTheFolderGivesTheSystemText) {
+  struct Case {
+    const char* command;
+    json args;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {"save_db", {{"data", "x"}}, dataDir()},
+      {"save_backup_file", {{"filename", "b.bak"}, {"data", "x"}}, dataDir() / "backups"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dataDir());
+    fs::create_directories(c.folder.parent_path());
+    writeBytes(c.folder, "");
+    EXPECT_EQ(errorOf(c.command, c.args), "File exists (os error 17)") << c.command;
+    EXPECT_EQ(readBytes(c.folder), "") << c.command;
+  }
+}
+
 TEST_F(HostTest, SaveLoadAndDeleteABackup) {
   const fs::path chosen = root.path() / "usb" / "backups";
   ASSERT_TRUE(call("set_data_paths", {{"dbDir", ""}, {"backupDir", chosen.string()}}).ok());
