@@ -19,39 +19,35 @@
  * (the GTK file chooser through xdotool), closeWindow, xdotool, pid, env. The raw WebDriver
  * session is `app.session`.
  *
- * Every app gets its own Xvfb and session dbus-daemon, so `npm run test:window` works on a
- * machine without a display and never types into the user's desktop.
+ * Every app gets its own Xvfb and session dbus-daemon (started in processes.ts), so
+ * `npm run test:window` works on a machine without a display and never types into the
+ * user's desktop.
  */
 
-import { spawn, execFile, type ChildProcess } from "node:child_process";
-import { once } from "node:events";
-import {
-  copyFileSync,
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readdirSync,
-  readlinkSync,
-  writeFileSync,
-} from "node:fs";
+import { existsSync, readdirSync } from "node:fs";
 import { rm, writeFile } from "node:fs/promises";
-import { createServer } from "node:net";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { promisify } from "node:util";
+import { join } from "node:path";
+import {
+  builtExecutable,
+  closeXWindow,
+  prepareInstall,
+  processesOf,
+  repoRoot,
+  runXdotool,
+  startDriver,
+  startHelpers,
+  stopChildren,
+  type Driver,
+  type Helpers,
+} from "./processes";
 import { captureScreen } from "./screen_capture";
 import { driverReady, WebDriverSession, type ElementRef } from "./webdriver";
 
 export type { ElementRef } from "./webdriver";
 export { WebDriverError } from "./webdriver";
 
-const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
+export { builtExecutable, processesOf, webDriverBinary } from "./processes";
 
-/** The executable the tests run, unless start() is given another or DUZOV_EXECUTABLE names one. */
-export const builtExecutable =
-  process.env.DUZOV_EXECUTABLE ?? join(repoRoot, "build", "zuvo-duzov");
-export const webDriverBinary = "/usr/bin/WebKitWebDriver";
 /** The origin the pages are served from. */
 export const pageOrigin = "app://main";
 
@@ -68,39 +64,6 @@ export interface StartOptions {
 
 /** How a host command ended, as the page saw it. */
 export type HostOutcome<T = unknown> = { ok: true; value: T } | { ok: false; error: string };
-
-const execFileAsync = promisify(execFile);
-
-// Asks a window to close as a window manager's close button does (WM_DELETE_WINDOW), through
-// libX11 from Python's ctypes: xdotool can only destroy a window, which GTK treats as an error.
-const closeWindowScript = `
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-window = int(sys.argv[1])
-event = Event()
-event.client.type = 33  # ClientMessage
-event.client.window = window
-event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.client.format = 32
-event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-event.client.data[1] = 0  # CurrentTime
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-x.XCloseDisplay(display)
-`;
 
 /** Waits until `check` gives a value other than undefined/false, or fails after `timeoutMs`. */
 export async function waitUntil<T>(
@@ -128,111 +91,6 @@ export async function waitUntil<T>(
   }
 }
 
-async function freePort(): Promise<number> {
-  const server = createServer();
-  server.listen(0, "127.0.0.1");
-  await once(server, "listening");
-  const address = server.address();
-  server.close();
-  if (address === null || typeof address === "string") throw new Error("no free loopback port");
-  return address.port;
-}
-
-/** Reads the first line a child writes on `stream`. */
-async function firstLine(child: ChildProcess, stream: NodeJS.ReadableStream, what: string) {
-  let text = "";
-  return new Promise<string>((done, fail) => {
-    stream.on("data", (chunk: Buffer) => {
-      text += chunk.toString();
-      const end = text.indexOf("\n");
-      if (end >= 0) done(text.slice(0, end).trim());
-    });
-    child.once("exit", (code) =>
-      fail(new Error(`${what} ended (exit ${code}) before it was ready`)),
-    );
-  });
-}
-
-/** The process ids whose executable is `exePath`: the program's UI process. */
-export function processesOf(exePath: string): number[] {
-  const pids: number[] = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readlinkSync(`/proc/${entry}/exe`) === exePath) pids.push(Number(entry));
-    } catch {
-      // gone, or not ours to read
-    }
-  }
-  return pids;
-}
-
-interface Helpers {
-  children: ChildProcess[];
-  env: NodeJS.ProcessEnv;
-  /** Xvfb's frame buffer file (XWD). */
-  frameBuffer: string;
-}
-
-// Helpers still running when the test process ends (a crash, an interrupted run) go with it.
-const liveChildren = new Set<ChildProcess>();
-process.once("exit", () => {
-  for (const child of liveChildren) child.kill("SIGKILL");
-});
-
-function track(child: ChildProcess): ChildProcess {
-  liveChildren.add(child);
-  child.once("exit", () => liveChildren.delete(child));
-  return child;
-}
-
-async function startHelpers(folder: string): Promise<Helpers> {
-  const children: ChildProcess[] = [];
-  const env: NodeJS.ProcessEnv = {
-    ...process.env,
-    HOME: join(folder, "home"),
-    XDG_DATA_HOME: join(folder, "data"),
-    XDG_CONFIG_HOME: join(folder, "config"),
-    XDG_CACHE_HOME: join(folder, "cache"),
-    XDG_RUNTIME_DIR: join(folder, "runtime"),
-    GDK_BACKEND: "x11",
-    NO_AT_BRIDGE: "1",
-    GTK_A11Y: "none",
-    LANG: "C.UTF-8",
-  };
-  delete env.WAYLAND_DISPLAY;
-  for (const dir of ["home", "data", "config", "cache", "runtime"]) {
-    mkdirSync(join(folder, dir), { recursive: true, mode: 0o700 });
-  }
-  // GTK's own settings from a key file inside the folder, not the user's: the file chooser
-  // opens in the current folder rather than "Recent", where its accept button stays off
-  // until something is selected.
-  env.GSETTINGS_BACKEND = "keyfile";
-  const settings = join(folder, "config", "glib-2.0", "settings");
-  mkdirSync(settings, { recursive: true });
-  writeFileSync(join(settings, "keyfile"), "[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n");
-
-  // Always a display and a session bus of our own: typed keys never reach the user's desktop.
-  const screen = join(folder, "screen");
-  mkdirSync(screen, { recursive: true });
-  const xvfb = spawn(
-    "Xvfb",
-    ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-fbdir", screen],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] },
-  );
-  children.push(track(xvfb));
-  env.DISPLAY = `:${await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream, "Xvfb")}`;
-
-  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
-    stdio: ["ignore", "pipe", "ignore"],
-    env,
-  });
-  children.push(track(bus));
-  env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout!, "dbus-daemon");
-  const frameBuffer = join(screen, "Xvfb_screen0");
-  return { children, env, frameBuffer };
-}
-
 export class WindowApp {
   /** The temporary folder holding everything below. */
   readonly folder: string;
@@ -253,8 +111,7 @@ export class WindowApp {
     folder: string,
     private readonly ownsFolder: boolean,
     private readonly helpers: Helpers,
-    private readonly driver: ChildProcess,
-    private readonly driverBase: string,
+    private readonly driver: Driver,
   ) {
     this.folder = folder;
     this.exeDir = join(folder, "app");
@@ -267,32 +124,16 @@ export class WindowApp {
 
   /** See start(). */
   static async launch(options: StartOptions = {}): Promise<WindowApp> {
-    const executable = options.executable ?? builtExecutable;
-    if (!existsSync(executable)) {
-      throw new Error(`${executable} does not exist: build it first with "make build"`);
-    }
-    const folder = options.folder ?? mkdtempSync(join(tmpdir(), "duzov-window-"));
-    mkdirSync(join(folder, "app"), { recursive: true });
-    const exePath = join(folder, "app", "zuvo-duzov");
-    if (!existsSync(exePath)) copyFileSync(executable, exePath);
-
+    const { folder } = prepareInstall(options.executable ?? builtExecutable, options.folder);
     const helpers = await startHelpers(folder);
-    const port = await freePort();
-    const driver = spawn(webDriverBinary, [`--port=${port}`, "--host=127.0.0.1"], {
-      env: helpers.env,
-      stdio: ["ignore", "ignore", "pipe"],
-    });
-    track(driver);
-    let driverLog = "";
-    driver.stderr!.on("data", (chunk: Buffer) => (driverLog = (driverLog + chunk).slice(-4000)));
-    const base = `http://127.0.0.1:${port}`;
-    const app = new WindowApp(folder, options.folder === undefined, helpers, driver, base);
+    const driver = await startDriver(helpers.env);
+    const app = new WindowApp(folder, options.folder === undefined, helpers, driver);
     try {
-      await waitUntil("WebKitWebDriver to answer", () => driverReady(base), 15_000);
+      await waitUntil("WebKitWebDriver to answer", () => driverReady(driver.base), 15_000);
       await app.openSession();
     } catch (error) {
       await app.stop({ keepFolder: true });
-      throw new Error(`${String(error)}\nWebKitWebDriver said: ${driverLog}`);
+      throw new Error(`${String(error)}\nWebKitWebDriver said: ${driver.log()}`);
     }
     return app;
   }
@@ -304,7 +145,7 @@ export class WindowApp {
   }
 
   private async openSession() {
-    this.sessionNow = await WebDriverSession.open(this.driverBase, {
+    this.sessionNow = await WebDriverSession.open(this.driver.base, {
       "webkitgtk:browserOptions": { binary: this.exePath, args: ["--automation"] },
     });
     await this.sessionNow.setTimeouts({ script: 60_000, pageLoad: 30_000, implicit: 0 });
@@ -432,13 +273,12 @@ export class WindowApp {
 
   /** Asks the X window `windowId` (e.g. from xdotool search) to close, as a user would. */
   async closeWindow(windowId: string): Promise<void> {
-    await execFileAsync("/usr/bin/python3", ["-c", closeWindowScript, windowId], { env: this.env });
+    await closeXWindow(windowId, this.env);
   }
 
   /** Runs xdotool against the app's display. */
   async xdotool(...args: string[]): Promise<string> {
-    const { stdout } = await execFileAsync("xdotool", args, { env: this.env });
-    return stdout.trim();
+    return runXdotool(this.env, args);
   }
 
   /**
@@ -534,12 +374,7 @@ export class WindowApp {
   /** Ends the program, the driver and the helpers; removes the folder unless asked to keep it. */
   async stop(options: { keepFolder?: boolean } = {}): Promise<void> {
     await this.endProgram();
-    for (const child of [this.driver, ...this.helpers.children].reverse()) {
-      if (child.exitCode === null && child.signalCode === null) {
-        child.kill("SIGTERM");
-        await Promise.race([once(child, "exit"), new Promise((done) => setTimeout(done, 3000))]);
-      }
-    }
+    await stopChildren([this.driver.process, ...this.helpers.children]);
     if (this.ownsFolder && !options.keepFolder) {
       await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }

@@ -4,6 +4,7 @@ import { useEffect, useRef } from "preact/hooks";
 import type { PaymentMethod } from "../store/types";
 import { formatMoney, type BreakdownLine } from "./party";
 import { PriceBreakdown } from "./PriceBreakdown";
+import "./confirm-print-dialog.css";
 
 export interface RecordingFailure {
   /** The number drawn before recording failed; it stays used. */

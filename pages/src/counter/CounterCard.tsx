@@ -1,6 +1,7 @@
 import { Minus, Plus } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import { formatMoney, parseDirectEntry } from "./party";
+import "./counter-card.css";
 
 export interface CounterCardProps {
   label: string;

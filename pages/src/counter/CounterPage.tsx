@@ -1,7 +1,7 @@
 import { AppFooter } from "../shell/AppFooter";
 import { AppHeader } from "../shell/AppHeader";
 import { TicketCounterPanel } from "./TicketCounterPanel";
-import "./counter.css";
+import "./counter-page.css";
 
 /** The operator's screen at "/": commission panel, ticket panel, expense panel, day summary. */
 export function CounterPage() {

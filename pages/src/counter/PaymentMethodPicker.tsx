@@ -1,4 +1,5 @@
 import type { PaymentMethod } from "../store/types";
+import "./payment-method-picker.css";
 
 const methods: { value: PaymentMethod; emoji: string; word: string; label: string }[] = [
   { value: "cash", emoji: "💵", word: "Cash", label: "Pay by Cash" },

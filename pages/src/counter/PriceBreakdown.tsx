@@ -1,5 +1,6 @@
 import type { ComponentChildren } from "preact";
 import { formatMoney, totalLine, type BreakdownLine } from "./party";
+import "./price-breakdown.css";
 
 /** The breakdown lines, anything given between, a divider, the total line and the total. */
 export function PriceBreakdown(props: {

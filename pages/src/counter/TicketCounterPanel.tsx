@@ -18,6 +18,7 @@ import { PaymentMethodPicker } from "./PaymentMethodPicker";
 import { PriceBreakdown } from "./PriceBreakdown";
 import { printTicketDocument } from "./printTicket";
 import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
+import "./ticket-panel.css";
 
 const ledger = { nextTicketNumber, addTransaction };
 

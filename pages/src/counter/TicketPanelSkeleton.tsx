@@ -1,3 +1,5 @@
+import "./ticket-panel.css";
+
 /** Stands in for the ticket panel until Settings have been read. */
 export function TicketPanelSkeleton() {
   return (

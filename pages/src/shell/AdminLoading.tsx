@@ -1,4 +1,5 @@
 import { Settings as Gear } from "lucide-preact";
+import "./admin-loading.css";
 
 /** Shown while the admin console's code loads. */
 export function AdminLoading() {

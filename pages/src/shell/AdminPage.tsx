@@ -1,5 +1,6 @@
 import { lazy } from "preact-iso";
 import { AppHeader } from "./AppHeader";
+import "./admin-page.css";
 
 // The console's code is fetched only when "/admin" is first opened.
 const AdminPanel = lazy(() => import("../admin/AdminPanel").then((m) => m.AdminPanel));

@@ -1,4 +1,5 @@
 import { maker } from "./maker";
+import "./app-footer.css";
 
 /** One thin line under the counter: who built it and whom to call. */
 export function AppFooter() {

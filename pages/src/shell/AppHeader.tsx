@@ -2,6 +2,7 @@ import { ArrowLeft, Settings as Gear } from "lucide-preact";
 import { useEffect, useState } from "preact/hooks";
 import { defaultSettings, getSettings } from "../store";
 import { AppLogo } from "./AppLogo";
+import "./app-header.css";
 
 type HeaderLines = { top: string; title: string; bottom: string };
 

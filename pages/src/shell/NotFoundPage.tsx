@@ -1,4 +1,5 @@
 import { useEffect } from "preact/hooks";
+import "./not-found-page.css";
 
 const TITLE = "404: This page could not be found.";
 

@@ -1,5 +1,6 @@
 import { ArrowRight, Check, Folder, FolderOpen } from "lucide-preact";
 import { useEffect, useRef } from "preact/hooks";
+import "./storage-location-dialog.css";
 
 interface Props {
   dbDir: string;
