@@ -1,25 +1,11 @@
-import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
-
+import { describe, expect, it } from "vitest";
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import { buildExpensesReportPdf } from "./expensesPdf";
 import { expense } from "./testFixtures";
 import { pdfPages, squeezedLines } from "./testReadBack";
 import { section } from "./testSections";
 
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(new Date("2026-01-12T09:00:00+05:30"));
-});
-afterEach(() => vi.useRealTimers());
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
-});
+useIndiaClock(new Date("2026-01-12T09:00:00+05:30"));
 
 describe("expenses report PDF", () => {
   it("prints the category totals, largest first, and every entry", async () => {

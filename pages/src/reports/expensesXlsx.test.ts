@@ -1,25 +1,11 @@
-import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
-
+import { describe, expect, it } from "vitest";
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import { buildExpensesReportXlsx } from "./expensesXlsx";
 import { expense } from "./testFixtures";
 import { readWorkbook } from "./testReadBack";
 
 const NOW = new Date("2026-01-12T09:00:00+05:30");
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(NOW);
-});
-afterEach(() => vi.useRealTimers());
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
-});
+useIndiaClock(NOW);
 
 describe("expenses report workbook", () => {
   it("totals by category, largest first, and lists every entry", async () => {

@@ -1,11 +1,5 @@
 // @vitest-environment happy-dom
-import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
+import { afterEach, describe, expect, it, vi } from "vitest";
 
 // jsPDF's own download writes into the working folder under Node; record it instead.
 const pdfDownloads = vi.hoisted(() => [] as { name: string; bytes: Uint8Array }[]);
@@ -22,6 +16,7 @@ vi.mock("jspdf", async (importOriginal) => {
   return { ...original, jsPDF };
 });
 
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import { exportCommissionLedgerPdf } from "./ledgerPdf";
 import { exportCommissionLedgerXlsx } from "./ledgerXlsx";
 import { exportExpensesReportPdf } from "./expensesPdf";
@@ -35,19 +30,11 @@ import { pdfPages, readWorkbook } from "./testReadBack";
 
 // 05:00 on 11 March in India, still 10 March in UTC.
 const NOW = new Date("2026-03-10T23:30:00.000Z");
+useIndiaClock(NOW);
 
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(NOW);
-});
 afterEach(() => {
-  vi.useRealTimers();
   vi.restoreAllMocks();
   delete window.__DUZOV_HOST__;
-});
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
 });
 
 const sales = [sale({ transaction_date: "2026-03-10T23:00:00.000Z", total_amount: 120 })];

@@ -1,11 +1,5 @@
-import { afterAll, afterEach, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
-
+import { describe, expect, it, vi } from "vitest";
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import {
   filterDatedEntries,
   filterTransactions,
@@ -16,11 +10,7 @@ import {
 } from "./period";
 import { commission, sale } from "./testFixtures";
 
-afterEach(() => vi.useRealTimers());
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
-});
+useIndiaClock();
 
 function at(instant: string): void {
   vi.useFakeTimers({ toFake: ["Date"] });

@@ -1,18 +1,9 @@
-import { afterAll, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
-
+import { describe, expect, it } from "vitest";
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import { breakdown, memberCountLines, summarise, type SalesSummary } from "./sales";
 import { sale } from "./testFixtures";
 
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
-});
+useIndiaClock();
 
 describe("summarise", () => {
   it("counts a sale without a payment method as cash and every other method as UPI", () => {

@@ -1,62 +1,17 @@
-import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
-
+import { describe, expect, it } from "vitest";
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import type { MemberMode, Transaction } from "../store/types";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "./sales";
 import { buildSalesReportPdf } from "./salesPdf";
-import { commission, expense, sale } from "./testFixtures";
+import { commission, dayOfSales, expense, sale } from "./testFixtures";
 import { pdfContent, pdfPages, pdfWords, squeezedLines } from "./testReadBack";
 import { section } from "./testSections";
 
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(new Date("2026-01-10T18:00:00+05:30"));
-});
-afterEach(() => vi.useRealTimers());
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
-});
+useIndiaClock(new Date("2026-01-10T18:00:00+05:30"));
 
-function daySales(): Transaction[] {
-  const legacy = sale({
-    ticket_number: "20260110-ZUVO-001",
-    transaction_date: "2026-01-09T18:40:00.000Z",
-    member_count: 2,
-    total_amount: 80,
-    child_count: 1,
-    female_count: 1,
-  });
-  delete legacy.payment_method;
-  return [
-    sale({
-      ticket_number: "20260110-ZUVO-003",
-      transaction_date: "2026-01-10T09:15:00.000Z",
-      payment_method: "upi",
-      member_count: 3,
-      total_amount: 150,
-      adult_count: 2,
-      child_count: 1,
-      male_count: 1,
-      female_count: 2,
-    }),
-    sale({
-      ticket_number: "20260110-ZUVO-002",
-      transaction_date: "2026-01-10T05:00:00.000Z",
-      member_count: 1,
-      total_amount: 50,
-      adult_count: 1,
-      male_count: 1,
-    }),
-    legacy,
-  ];
-}
+const daySales = () =>
+  dayOfSales([{ total_amount: 150 }, { total_amount: 50 }, { total_amount: 80 }]);
 
 interface Options {
   mode?: MemberMode;

@@ -1,66 +1,22 @@
-import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
-
+import { describe, expect, it } from "vitest";
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import type { MemberMode, Transaction } from "../store/types";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "./sales";
 import { buildSalesReportXlsx } from "./salesXlsx";
-import { commission, expense, sale } from "./testFixtures";
+import { commission, dayOfSales, expense, sale } from "./testFixtures";
 import { readWorkbook, type ReadCell } from "./testReadBack";
 
 const NOW = new Date("2026-01-10T18:00:00+05:30");
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ["Date"] });
-  vi.setSystemTime(NOW);
-});
-afterEach(() => vi.useRealTimers());
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
-});
+useIndiaClock(NOW);
 
 // Amounts with a third decimal show where sums stay exact and where they are rounded.
-function daySales(): Transaction[] {
-  const legacy = sale({
-    ticket_number: "20260110-ZUVO-001",
-    transaction_date: "2026-01-09T18:40:00.000Z",
-    member_count: 2,
-    member_price: 40.1,
-    total_amount: 80.2,
-    child_count: 1,
-    female_count: 1,
-  });
-  delete legacy.payment_method;
-  return [
-    sale({
-      ticket_number: "20260110-ZUVO-003",
-      transaction_date: "2026-01-10T09:15:00.000Z",
-      payment_method: "upi",
-      member_count: 3,
-      member_price: 50.152,
-      total_amount: 150.456,
-      adult_count: 2,
-      child_count: 1,
-      male_count: 1,
-      female_count: 2,
-    }),
-    sale({
-      ticket_number: "20260110-ZUVO-002",
-      transaction_date: "2026-01-10T05:00:00.000Z",
-      member_count: 1,
-      member_price: 50.001,
-      total_amount: 50.001,
-      adult_count: 1,
-      male_count: 1,
-    }),
-    legacy,
-  ];
-}
+const daySales = () =>
+  dayOfSales([
+    { member_price: 50.152, total_amount: 150.456 },
+    { member_price: 50.001, total_amount: 50.001 },
+    { member_price: 40.1, total_amount: 80.2 },
+  ]);
 
 async function salesWorkbook(
   mode: MemberMode,

@@ -1,18 +1,9 @@
-import { afterAll, describe, expect, it, vi } from "vitest";
-
-const previousTz = vi.hoisted(() => {
-  const previous = process.env.TZ;
-  process.env.TZ = "Asia/Kolkata";
-  return previous;
-});
-
+import { describe, expect, it, vi } from "vitest";
+import { useIndiaClock } from "./testClock"; // first: later imports load in India time
 import { reportFileName } from "./saveDocument";
 import { formatDateTime, formatMoney, generatedLine, pdfSafeText, roundMoney } from "./text";
 
-afterAll(() => {
-  if (previousTz === undefined) delete process.env.TZ;
-  else process.env.TZ = previousTz;
-});
+useIndiaClock();
 
 describe("pdfSafeText", () => {
   it.each([
