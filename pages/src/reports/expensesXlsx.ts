@@ -1,6 +1,7 @@
 // The expenses report as a workbook.
 
 import type { Expense } from "../store/types";
+import { expenseEntryRows } from "./entryRows";
 import { categoryTotals, sumAmounts } from "./ledger";
 import { saveXlsx } from "./saveDocument";
 import { generatedText, pdfSafeText, roundMoney } from "./text";
@@ -30,18 +31,7 @@ export async function buildExpensesReportXlsx(
     },
     {
       name: "All Entries",
-      rows: [
-        ["Description", "Category", "Date", "Notes", `Amount (${sym})`],
-        ...expenses.map((e) => [
-          e.description,
-          e.category ?? "",
-          e.date,
-          e.notes ?? "",
-          roundMoney(e.amount),
-        ]),
-        [],
-        ["Total", "", "", "", total],
-      ],
+      rows: [...expenseEntryRows(expenses, sym), [], ["Total", "", "", "", total]],
     },
   ]);
 }

@@ -1,6 +1,7 @@
 // The commission ledger as a workbook.
 
 import type { Commission } from "../store/types";
+import { commissionEntryRows } from "./entryRows";
 import { ledger, sumAmounts } from "./ledger";
 import { saveXlsx } from "./saveDocument";
 import { generatedText, pdfSafeText, roundMoney } from "./text";
@@ -30,18 +31,7 @@ export async function buildCommissionLedgerXlsx(
     },
     {
       name: "All Entries",
-      rows: [
-        ["Person", "Phone", "Date", "Notes", `Amount (${sym})`],
-        ...commissions.map((c) => [
-          c.person_name,
-          c.phone,
-          c.date,
-          c.notes ?? "",
-          roundMoney(c.amount),
-        ]),
-        [],
-        ["Total", "", "", "", total],
-      ],
+      rows: [...commissionEntryRows(commissions, sym), [], ["Total", "", "", "", total]],
     },
   ]);
 }

@@ -1,6 +1,7 @@
 // The ticket sales report as a workbook.
 
 import type { MemberMode, Transaction } from "../store/types";
+import { commissionEntryRows, expenseEntryRows } from "./entryRows";
 import type { Deductions } from "./ledger";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
 import { saveXlsx } from "./saveDocument";
@@ -99,14 +100,7 @@ export async function buildSalesReportXlsx(
     sheets.push({
       name: "Commissions",
       rows: [
-        ["Person", "Phone", "Date", "Notes", `Amount (${sym})`],
-        ...commissions.map((c) => [
-          c.person_name,
-          c.phone,
-          c.date,
-          c.notes ?? "",
-          roundMoney(c.amount),
-        ]),
+        ...commissionEntryRows(commissions, sym),
         ["Total", "", "", "", roundMoney(deductions.totalCommissions)],
       ],
     });
@@ -115,14 +109,7 @@ export async function buildSalesReportXlsx(
     sheets.push({
       name: "Expenses",
       rows: [
-        ["Description", "Category", "Date", "Notes", `Amount (${sym})`],
-        ...expenses.map((e) => [
-          e.description,
-          e.category ?? "",
-          e.date,
-          e.notes ?? "",
-          roundMoney(e.amount),
-        ]),
+        ...expenseEntryRows(expenses, sym),
         ["Total", "", "", "", roundMoney(deductions.totalExpenses)],
       ],
     });
