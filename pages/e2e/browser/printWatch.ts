@@ -1,5 +1,6 @@
 // Test-side watch on the ticket printing: an init script swaps the print call of
-// every ticket frame for a recorder, and notes when "Print" was pressed.
+// every ticket frame for a recorder (or, for a printer that fails, for a throw), and
+// notes when "Print" was pressed.
 
 import type { BrowserContext, Page } from "playwright-core";
 
@@ -11,8 +12,11 @@ export interface PrintCall {
   ticket: string;
 }
 
-export async function watchPrinting(context: BrowserContext): Promise<void> {
-  await context.addInitScript(() => {
+export async function watchPrinting(
+  context: BrowserContext,
+  { failing = false }: { failing?: boolean } = {},
+): Promise<void> {
+  await context.addInitScript((failing: boolean) => {
     const calls: PrintCall[] = [];
     let pressedAt = 0;
     Object.assign(window, { __printCalls: calls });
@@ -36,6 +40,7 @@ export async function watchPrinting(context: BrowserContext): Promise<void> {
         const view = contentWindow.get!.call(this) as Window | null;
         if (view && this.id === "__ticket_print_frame__") {
           view.print = () => {
+            if (failing) throw new Error("no printer");
             calls.push({
               at: performance.now(),
               pressedAt,
@@ -46,7 +51,7 @@ export async function watchPrinting(context: BrowserContext): Promise<void> {
         return view;
       },
     });
-  });
+  }, failing);
 }
 
 export function printCalls(page: Page): Promise<PrintCall[]> {

@@ -43,24 +43,7 @@ describe("printing a ticket", () => {
 
   it("shows the ticket in a new window when the print call fails, and removes the frame", async () => {
     const { page, context, errors } = await open();
-    await context.addInitScript(() => {
-      const contentWindow = Object.getOwnPropertyDescriptor(
-        HTMLIFrameElement.prototype,
-        "contentWindow",
-      )!;
-      Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
-        configurable: true,
-        get(this: HTMLIFrameElement) {
-          const view = contentWindow.get!.call(this) as Window | null;
-          if (view && this.id === "__ticket_print_frame__") {
-            view.print = () => {
-              throw new Error("no printer");
-            };
-          }
-          return view;
-        },
-      });
-    });
+    await watchPrinting(context, { failing: true });
     await page.goto(base + "/");
     await page.getByRole("button", { name: "Increase Members count" }).click();
     await page.getByRole("button", { name: /^Generate and print ticket/ }).click();
