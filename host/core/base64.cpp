@@ -10,13 +10,14 @@ namespace {
 
 constexpr int kNotInAlphabet = -1;
 
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 constexpr std::array<int, 256> makeDecodeTable() {
   std::array<int, 256> table{};
   table.fill(kNotInAlphabet);
-  constexpr std::string_view alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (std::size_t i = 0; i < alphabet.size(); ++i) {
-    table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
+  for (std::size_t i = 0; i < kAlphabet.size(); ++i) {
+    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
   }
   return table;
 }
@@ -82,6 +83,30 @@ Result<std::string> decodeBase64(std::string_view text) {
     bytes += static_cast<char>((group >> 2) & 0xFF);
   }
   return bytes;
+}
+
+std::string encodeBase64(std::string_view bytes) {
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  const auto byteAt = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
+  };
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const std::uint32_t group = (byteAt(i) << 16) | (byteAt(i + 1) << 8) | byteAt(i + 2);
+    text += kAlphabet[(group >> 18) & 0x3F];
+    text += kAlphabet[(group >> 12) & 0x3F];
+    text += kAlphabet[(group >> 6) & 0x3F];
+    text += kAlphabet[group & 0x3F];
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest == 0) return text;
+  const std::uint32_t group = (byteAt(i) << 16) | (rest == 2 ? byteAt(i + 1) << 8 : 0);
+  text += kAlphabet[(group >> 18) & 0x3F];
+  text += kAlphabet[(group >> 12) & 0x3F];
+  text += rest == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=';
+  text += '=';
+  return text;
 }
 
 }  // namespace duzov

@@ -12,4 +12,8 @@ namespace duzov {
 // symbol zero. An empty text decodes to no bytes.
 Result<std::string> decodeBase64(std::string_view text);
 
+// The standard Base64 text of the bytes, padded with "=": the one text that decodeBase64 turns
+// back into them.
+std::string encodeBase64(std::string_view bytes);
+
 }  // namespace duzov

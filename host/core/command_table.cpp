@@ -8,6 +8,8 @@
 #include "device_id.hpp"
 #include "folder_commands.hpp"
 #include "legacy_migration.hpp"
+#include "record_commands.hpp"
+#include "record_service.hpp"
 #include "report_file.hpp"
 
 namespace duzov {
@@ -19,14 +21,19 @@ using Arguments = std::vector<std::string>;
 struct Command {
   std::string_view name;
   std::vector<std::string_view> keys;  // bridge keys, in the order the function takes them
+  CommandLane lane;
   void (*run)(const HostContext&, const Arguments&, CommandReply);
 };
 
-// The number of text arguments of a synchronous command's function.
+// The number of text arguments of a command function.
 template <class Function>
 struct TextArgumentCount;
 template <class... Texts>
 struct TextArgumentCount<Result<json> (*)(const HostContext&, Texts...)> {
+  static constexpr std::size_t value = sizeof...(Texts);
+};
+template <class... Texts>
+struct TextArgumentCount<Result<json> (*)(ActiveDatabase&, Texts...)> {
   static constexpr std::size_t value = sizeof...(Texts);
 };
 
@@ -36,6 +43,28 @@ void runSynchronous(const HostContext& context, const Arguments& texts, CommandR
   constexpr std::size_t count = TextArgumentCount<decltype(Function)>::value;
   [&]<std::size_t... I>(std::index_sequence<I...>) { reply(Function(context, texts[I]...)); }
   (std::make_index_sequence<count>());
+}
+
+// Hands a record command with its text arguments to the database thread.
+template <auto Function>
+void runOnDatabaseThread(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  if (context.records == nullptr) {
+    reply(Error{"The record database is not available in this host"});
+    return;
+  }
+  context.records->onDatabaseThread(
+      [texts](ActiveDatabase& active) {
+        constexpr std::size_t count = TextArgumentCount<decltype(Function)>::value;
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+          return Function(active, texts[I]...);
+        }
+        (std::make_index_sequence<count>());
+      },
+      std::move(reply));
+}
+
+void runRecordBackup(const HostContext& context, const Arguments&, CommandReply reply) {
+  record_backup(context, std::move(reply));
 }
 
 void runPickFolder(const HostContext& context, const Arguments&, CommandReply reply) {
@@ -48,35 +77,59 @@ void runSaveReportFile(const HostContext& context, const Arguments& texts, Comma
 
 // The closed table: the pages cannot add commands.
 const std::vector<Command>& commandTable() {
+  using enum CommandLane;
   static const std::vector<Command> table{
-      {"save_db", {"data"}, runSynchronous<save_db>},
-      {"load_db", {}, runSynchronous<load_db>},
-      {"get_machine_id", {}, runSynchronous<get_machine_id>},
-      {"get_data_path", {}, runSynchronous<get_data_path>},
-      {"get_data_paths", {}, runSynchronous<get_data_paths>},
-      {"set_data_paths", {"dbDir", "backupDir"}, runSynchronous<set_data_paths>},
-      {"pick_folder", {}, runPickFolder},
-      {"save_backup_file", {"filename", "data"}, runSynchronous<save_backup_file>},
-      {"list_backup_files", {}, runSynchronous<list_backup_files>},
-      {"load_backup_file", {"filename"}, runSynchronous<load_backup_file>},
-      {"delete_backup_file", {"filename"}, runSynchronous<delete_backup_file>},
+      {"save_db", {"data"}, main, runSynchronous<save_db>},
+      {"load_db", {}, main, runSynchronous<load_db>},
+      {"get_machine_id", {}, main, runSynchronous<get_machine_id>},
+      {"get_data_path", {}, main, runSynchronous<get_data_path>},
+      {"get_data_paths", {}, main, runSynchronous<get_data_paths>},
+      {"set_data_paths", {"dbDir", "backupDir"}, main, runSynchronous<set_data_paths>},
+      {"pick_folder", {}, main, runPickFolder},
+      {"save_backup_file", {"filename", "data"}, main, runSynchronous<save_backup_file>},
+      {"list_backup_files", {}, main, runSynchronous<list_backup_files>},
+      {"load_backup_file", {"filename"}, main, runSynchronous<load_backup_file>},
+      {"delete_backup_file", {"filename"}, main, runSynchronous<delete_backup_file>},
       {"save_report_file",
        {"defaultName", "dataB64", "filterName", "filterExt"},
+       main,
        runSaveReportFile},
-      {"accept_default_paths", {}, runSynchronous<accept_default_paths>},
-      {"paths_configured", {}, runSynchronous<paths_configured>},
+      {"accept_default_paths", {}, main, runSynchronous<accept_default_paths>},
+      {"paths_configured", {}, main, runSynchronous<paths_configured>},
+      {"record_status", {}, database, runOnDatabaseThread<record_status>},
+      {"record_write", {"batch"}, database, runOnDatabaseThread<record_write>},
+      {"record_read", {"kind", "id"}, database, runOnDatabaseThread<record_read>},
+      {"record_query",
+       {"kind", "fromDay", "toDay", "cursor", "limit"},
+       database,
+       runOnDatabaseThread<record_query>},
+      {"record_count", {"kind", "fromDay", "toDay"}, database, runOnDatabaseThread<record_count>},
+      {"record_backup", {}, backup, runRecordBackup},
+      {"check_backup_file",
+       {"filename", "probeKinds"},
+       database,
+       runOnDatabaseThread<check_backup_file>},
+      {"restore_backup_file",
+       {"filename", "kinds"},
+       database,
+       runOnDatabaseThread<restore_backup_file>},
   };
   return table;
+}
+
+const Command* findCommand(std::string_view name) {
+  const std::vector<Command>& table = commandTable();
+  const auto command = std::find_if(table.begin(), table.end(),
+                                    [&](const Command& entry) { return entry.name == name; });
+  return command == table.end() ? nullptr : &*command;
 }
 
 }  // namespace
 
 void dispatchCommand(std::string_view name, const json& args, HostContext& context,
                      CommandReply reply) {
-  const std::vector<Command>& table = commandTable();
-  const auto command = std::find_if(table.begin(), table.end(),
-                                    [&](const Command& entry) { return entry.name == name; });
-  if (command == table.end()) {
+  const Command* command = findCommand(name);
+  if (command == nullptr) {
     reply(Error{"command " + std::string(name) + " not found"});
     return;
   }
@@ -98,6 +151,11 @@ void dispatchCommand(std::string_view name, const json& args, HostContext& conte
   }
 
   command->run(context, values, std::move(reply));
+}
+
+CommandLane commandLane(std::string_view name) {
+  const Command* command = findCommand(name);
+  return command == nullptr ? CommandLane::main : command->lane;
 }
 
 std::vector<std::string_view> commandNames() {

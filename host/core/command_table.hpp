@@ -1,7 +1,8 @@
 #pragma once
 
-// The closed table of the fourteen bridge commands and the dispatcher that the
-// platform's bridge calls for every message from the page.
+// The closed table of the bridge commands (the fourteen file and folder commands and the
+// record commands) and the dispatcher that the platform's bridge calls for every message from
+// the page.
 
 #include <functional>
 #include <string>
@@ -18,14 +19,27 @@ namespace duzov {
 using json = nlohmann::ordered_json;
 using CommandReply = std::function<void(Result<json>)>;
 
+// Where a command runs.
+enum class CommandLane {
+  // On the caller's (main) thread. Synchronous commands reply before dispatch returns; the
+  // two dialog commands reply when the user closes the dialog. The caller must not dispatch
+  // the next main-lane message before the reply of the previous one has come.
+  main,
+  // On the database thread, in arrival order; the reply comes later through MainThread.
+  database,
+  // Behind the record commands before it, then on the backup thread; replies like database.
+  backup,
+};
+
 // Runs the command `name` with the argument object `args` (the page's object of named
 // strings). `reply` is called exactly once: with the command's JSON result, or with an
 // error text (unknown name, missing or non-string argument, or the command's own error).
-// Synchronous commands reply before dispatch returns; the two dialog commands reply when
-// the user closes the dialog. The caller must not dispatch the next message before the
-// reply of the previous one has come (commands run one at a time, in arrival order).
+// An unknown name or a missing or non-text argument is answered at once, whatever the lane.
 void dispatchCommand(std::string_view name, const json& args, HostContext& context,
                      CommandReply reply);
+
+// The lane of the named command; main for an unknown name (answered at once).
+CommandLane commandLane(std::string_view name);
 
 // The names of the table, in table order.
 std::vector<std::string_view> commandNames();

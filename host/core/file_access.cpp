@@ -54,6 +54,9 @@ Status removeFile(const fs::path& path) {
   return Done{};
 }
 
+// MoveFileEx with MOVEFILE_WRITE_THROUGH (renameFile) already reaches the disk.
+void syncFolder(const fs::path&) {}
+
 #else
 
 Result<std::string> readFileBytes(const fs::path& path) {
@@ -81,6 +84,13 @@ Status removeFile(const fs::path& path) {
   return Done{};
 }
 
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 #endif
 
 Status createFolders(const fs::path& folder) {
@@ -99,6 +109,14 @@ Status createFolders(const fs::path& folder) {
 #endif
   }
   return osError(error);
+}
+
+Status renameFile(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  if (!error) return Done{};
+  return Error{"Cannot rename " + pathToText(from) + " to " + pathToText(to) + ": " +
+               osErrorText(error)};
 }
 
 Result<std::optional<std::string>> readTextFileIfExists(const fs::path& path) {

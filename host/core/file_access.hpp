@@ -27,6 +27,12 @@ Status createFolders(const std::filesystem::path& folder);
 // Removes a file; a folder at the path is an error, not removed.
 Status removeFile(const std::filesystem::path& path);
 
+// Renames a file within its volume, replacing what is at `to`; the error names both files.
+Status renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Makes the folder's entries (a rename into it) durable; a failure is ignored.
+void syncFolder(const std::filesystem::path& folder);
+
 inline constexpr const char* kInvalidUtf8Message = "stream did not contain valid UTF-8";
 
 }  // namespace duzov

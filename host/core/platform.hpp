@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "result.hpp"
 
 namespace duzov {
 
@@ -55,12 +58,40 @@ class Dialogs {
   virtual void chooseSaveFile(const SaveFileRequest& request, PathAnswer answer) = 0;
 };
 
+// The thread that owns the window. Work done on other threads hands its replies to it.
+class MainThread {
+ public:
+  virtual ~MainThread() = default;
+  // Runs `task` soon on the main thread; callable from any thread.
+  virtual void post(std::function<void()> task) = 0;
+};
+
+// An exclusive lock on a file, held until the object is destroyed. The system releases it
+// when the process ends in any way, a kill included, so a crash never leaves it held.
+class HeldFileLock {
+ public:
+  virtual ~HeldFileLock() = default;
+};
+
+class FileLocks {
+ public:
+  virtual ~FileLocks() = default;
+  // Takes the lock on `file`, creating the file when it is missing. Gives no lock (a null
+  // pointer) when another process, or another lock of this one, holds it; an error text when
+  // the file cannot be opened.
+  virtual Result<std::unique_ptr<HeldFileLock>> tryLock(const std::filesystem::path& file) = 0;
+};
+
+class RecordService;
+
 // What the host hands to every command.
 struct HostContext {
   const ExecutableLocation& executable;
   const KnownFolders& knownFolders;
   MachineIdSource& machineId;
   Dialogs& dialogs;
+  // The record database's threads; the record commands fail without it.
+  RecordService* records = nullptr;
 };
 
 }  // namespace duzov

@@ -16,12 +16,14 @@ void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class Base64Decode : public ::testing::TestWithParam<DecodeCase> {};
 
+// A text the strict decoder accepts is the only text of its bytes, so encoding gives it back.
 TEST_P(Base64Decode, AcceptsOnlyTheStrictStandardForm) {
   const DecodeCase& c = GetParam();
   const Result<std::string> decoded = decodeBase64(c.text);
   ASSERT_EQ(decoded.ok(), c.valid) << (decoded.ok() ? "decoded" : decoded.error());
   if (c.valid) {
     EXPECT_EQ(decoded.value(), c.bytes);
+    EXPECT_EQ(encodeBase64(c.bytes), c.text);
   } else {
     EXPECT_FALSE(decoded.error().empty());
   }

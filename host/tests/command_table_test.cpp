@@ -9,15 +9,29 @@
 namespace duzov::testing {
 namespace {
 
-TEST(CommandTable, HoldsExactlyTheFourteenCommands) {
+TEST(CommandTable, HoldsTheFourteenFileCommandsOnTheMainLaneAndTheRecordCommandsOffIt) {
   std::vector<std::string_view> names = commandNames();
   std::sort(names.begin(), names.end());
   const std::vector<std::string_view> expected{
-      "accept_default_paths", "delete_backup_file", "get_data_path",    "get_data_paths",
-      "get_machine_id",       "list_backup_files",  "load_backup_file", "load_db",
-      "paths_configured",     "pick_folder",        "save_backup_file", "save_db",
-      "save_report_file",     "set_data_paths"};
+      "accept_default_paths", "check_backup_file", "delete_backup_file",
+      "get_data_path",        "get_data_paths",    "get_machine_id",
+      "list_backup_files",    "load_backup_file",  "load_db",
+      "paths_configured",     "pick_folder",       "record_backup",
+      "record_count",         "record_query",      "record_read",
+      "record_status",        "record_write",      "restore_backup_file",
+      "save_backup_file",     "save_db",           "save_report_file",
+      "set_data_paths"};
   EXPECT_EQ(names, expected);
+
+  for (const std::string_view name : names) {
+    const bool record =
+        name.starts_with("record_") || name == "check_backup_file" || name == "restore_backup_file";
+    const CommandLane expectedLane = name == "record_backup" ? CommandLane::backup
+                                     : record                ? CommandLane::database
+                                                             : CommandLane::main;
+    EXPECT_EQ(commandLane(name), expectedLane) << name;
+  }
+  EXPECT_EQ(commandLane("Record_write"), CommandLane::main);
 }
 
 TEST_F(HostTest, UnknownNamesAreNotFound) {
@@ -51,6 +65,21 @@ TEST_F(HostTest, AMissingOrNonTextArgumentIsRefusedBeforeTheCommandRuns) {
        {{"defaultName", "r.pdf"}, {"dataB64", "TWFu"}, {"filterName", "PDF"}, {"filterExt", true}},
        "filterExt"},
       {"save_report_file", {{"dataB64", "TWFu"}}, "defaultName"},
+      {"record_write", json::object(), "batch"},
+      {"record_write", {{"batch", json::array()}}, "batch"},
+      {"record_read", {{"kind", "settings"}}, "id"},
+      {"record_read", {{"kind", "settings"}, {"id", 7}}, "id"},
+      {"record_query",
+       {{"kind", "transaction"}, {"fromDay", ""}, {"toDay", ""}, {"cursor", ""}, {"limit", 50}},
+       "limit"},
+      {"record_query",
+       {{"kind", "transaction"}, {"fromDay", ""}, {"toDay", ""}, {"limit", "5"}},
+       "cursor"},
+      {"record_count", {{"kind", "expense"}, {"fromDay", nullptr}, {"toDay", ""}}, "fromDay"},
+      {"check_backup_file", {{"filename", "b.bak"}}, "probeKinds"},
+      {"restore_backup_file",
+       {{"filename", "b.bak"}, {"kinds", json::array({"settings"})}},
+       "kinds"},
   };
   dialogs.answer = root.path() / "report.pdf";
   for (const BadArgumentsCase& c : cases) {
@@ -62,6 +91,52 @@ TEST_F(HostTest, AMissingOrNonTextArgumentIsRefusedBeforeTheCommandRuns) {
   EXPECT_FALSE(fs::exists(dataDir()));
   EXPECT_FALSE(fs::exists(pathsFile()));
   EXPECT_TRUE(dialogs.saveRequests.empty());
+}
+
+// The checks of the record commands' values, made before the database is opened.
+TEST_F(HostTest, RecordArgumentsOutsideTheirRulesAreRefusedNamingTheKey) {
+  const json query{
+      {"kind", "transaction"}, {"fromDay", ""}, {"toDay", ""}, {"cursor", ""}, {"limit", "10"}};
+  const auto with = [](json args, const char* key, const std::string& value) {
+    args[key] = value;
+    return args;
+  };
+  const BadArgumentsCase cases[] = {
+      {"record_read", {{"kind", "Settings"}, {"id", "local"}}, "kind"},
+      {"record_read", {{"kind", ""}, {"id", "local"}}, "kind"},
+      {"record_read", {{"kind", std::string(33, 'a')}, {"id", "local"}}, "kind"},
+      {"record_read", {{"kind", "settings"}, {"id", ""}}, "id"},
+      {"record_read", {{"kind", "settings"}, {"id", std::string(129, 'i')}}, "id"},
+      {"record_read", {{"kind", "settings"}, {"id", std::string("a\0b", 3)}}, "id"},
+      {"record_read", {{"kind", "settings"}, {"id", "\xC3("}}, "id"},
+      {"record_query", with(query, "fromDay", "2024-5-01"), "fromDay"},
+      {"record_query", with(query, "toDay", "2024/05/01"), "toDay"},
+      {"record_query", with(query, "toDay", "2024-05-01T10:00"), "toDay"},
+      {"record_query", with(query, "cursor", "2024-05-01"), "cursor"},
+      {"record_query", with(query, "cursor", "2024-05-01:x"), "cursor"},
+      {"record_query", with(query, "cursor", "yesterday:4"), "cursor"},
+      {"record_query", with(query, "limit", "0"), "limit"},
+      {"record_query", with(query, "limit", "10001"), "limit"},
+      {"record_query", with(query, "limit", "-5"), "limit"},
+      {"record_query", with(query, "limit", " 5"), "limit"},
+      {"record_count", {{"kind", "expense"}, {"fromDay", "today"}, {"toDay", ""}}, "fromDay"},
+      {"check_backup_file", {{"filename", "b.txt"}, {"probeKinds", ""}}, "filename"},
+      {"check_backup_file",
+       {{"filename", "b.bak"}, {"probeKinds", "transaction,,x"}},
+       "probeKinds"},
+      {"restore_backup_file", {{"filename", "../b.bak"}, {"kinds", "settings"}}, "filename"},
+      {"restore_backup_file", {{"filename", "b.bak"}, {"kinds", ""}}, "kinds"},
+      {"restore_backup_file", {{"filename", "b.bak"}, {"kinds", "settings,Token"}}, "kinds"},
+  };
+  for (const BadArgumentsCase& c : cases) {
+    const Result<json> answer = call(c.command, c.args);
+    ASSERT_FALSE(answer.ok()) << c.command << " " << c.args;
+    EXPECT_NE(answer.error().find(std::string("`") + c.command + "`"), std::string::npos)
+        << answer.error();
+    EXPECT_NE(answer.error().find(std::string("`") + c.key + "`"), std::string::npos)
+        << answer.error();
+  }
+  EXPECT_FALSE(fs::exists(recordFile()));
 }
 
 TEST_F(HostTest, CommandsWithoutArgumentsTakeAnEmptyObjectOrNone) {

@@ -28,14 +28,26 @@ const std::vector<std::string>& hostileTexts() {
   return texts;
 }
 
-// The commands with text arguments, except set_data_paths whose texts become folders.
-const std::vector<std::pair<std::string, std::vector<std::string>>>& textCommands() {
-  static const std::vector<std::pair<std::string, std::vector<std::string>>> commands{
-      {"save_db", {"data"}},
-      {"save_backup_file", {"filename", "data"}},
-      {"load_backup_file", {"filename"}},
-      {"delete_backup_file", {"filename"}},
-      {"save_report_file", {"defaultName", "dataB64", "filterName", "filterExt"}},
+// The commands with text arguments, except set_data_paths whose texts become folders, each
+// with valid values for its keys; the hostile text takes the place of one of them.
+const std::vector<std::pair<std::string, json>>& textCommands() {
+  static const std::vector<std::pair<std::string, json>> commands{
+      {"save_db", {{"data", "x"}}},
+      {"save_backup_file", {{"filename", "b.bak"}, {"data", "x"}}},
+      {"load_backup_file", {{"filename", "b.bak"}}},
+      {"delete_backup_file", {{"filename", "b.bak"}}},
+      {"save_report_file",
+       {{"defaultName", "r.pdf"},
+        {"dataB64", "TWFu"},
+        {"filterName", "PDF"},
+        {"filterExt", "pdf"}}},
+      {"record_write", {{"batch", "[]"}}},
+      {"record_read", {{"kind", "settings"}, {"id", "local"}}},
+      {"record_query",
+       {{"kind", "transaction"}, {"fromDay", ""}, {"toDay", ""}, {"cursor", ""}, {"limit", "10"}}},
+      {"record_count", {{"kind", "transaction"}, {"fromDay", ""}, {"toDay", ""}}},
+      {"check_backup_file", {{"filename", "b.bak"}, {"probeKinds", "transaction"}}},
+      {"restore_backup_file", {{"filename", "b.bak"}, {"kinds", "transaction"}}},
   };
   return commands;
 }
@@ -53,12 +65,10 @@ bool onlyInside(const fs::path& root, const std::vector<std::string>& allowedTop
 
 TEST_F(HostTest, HostileTextsGetOneReplyAndStayInsideTheirFolders) {
   dialogs.answer = root.path() / "report.bin";
-  for (const auto& [command, keys] : textCommands()) {
+  for (const auto& [command, valid] : textCommands()) {
     for (const std::string& hostile : hostileTexts()) {
-      for (const std::string& key : keys) {
-        json args = json::object();
-        for (const std::string& other : keys) args[other] = "b.bak";
-        args["dataB64"] = "TWFu";
+      for (const auto& [key, value] : valid.items()) {
+        json args = valid;
         args[key] = hostile;
         const Result<json> answer = call(command, args);
         if (!answer.ok()) {
@@ -69,7 +79,9 @@ TEST_F(HostTest, HostileTextsGetOneReplyAndStayInsideTheirFolders) {
   }
   EXPECT_TRUE(onlyInside(root.path(), {"app", "report.bin"}));
   EXPECT_TRUE(onlyInside(appDir(), {"data"}));
-  EXPECT_TRUE(onlyInside(dataDir(), {"morvane-data.enc", "backups"}));
+  EXPECT_TRUE(onlyInside(
+      dataDir(), {"morvane-data.enc", "backups", "morvane-records.db", "morvane-records.db-wal",
+                  "morvane-records.db-shm", "morvane-records.lock"}));
   for (const auto& entry : fs::directory_iterator(dataDir() / "backups")) {
     EXPECT_EQ(entry.path().extension(), ".bak") << entry.path();
   }

@@ -75,8 +75,21 @@ gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
 }
 
 void CommandBridge::enqueue(Message message) {
+  if (commandLane(message.command) != CommandLane::main) {
+    dispatchToLane(std::move(message));
+    return;
+  }
   waiting_.push_back(std::move(message));
   dispatchWaiting();
+}
+
+// The reply comes later from the main context (MainThread), never from the lane's thread.
+void CommandBridge::dispatchToLane(Message message) {
+  auto pending = std::make_shared<Message>(std::move(message));
+  dispatchCommand(pending->command, pending->args, context_, [pending](Result<json> result) {
+    answer(*pending, result);
+    release(*pending);
+  });
 }
 
 // A command that answers later (a dialog) leaves commandRunning_ set; its answer resumes

@@ -1,7 +1,9 @@
 #pragma once
 
 // The command bridge: a page script defining window.__DUZOV_HOST__, and the handler that
-// runs the page's commands one at a time, in the order they arrive.
+// runs the page's main-lane commands one at a time, in the order they arrive. Record and
+// backup commands go straight to their own lanes (each keeps its own arrival order), so a
+// long backup never holds up a ticket's write and an open dialog never holds up the records.
 
 #include <webkit2/webkit2.h>
 
@@ -35,6 +37,7 @@ class CommandBridge {
   static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
   void enqueue(Message message);
+  void dispatchToLane(Message message);
   void dispatchWaiting();
   static void answer(const Message& message, const Result<json>& result);
   static void release(Message& message);

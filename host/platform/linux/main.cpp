@@ -10,9 +10,13 @@
 #include "bridge.hpp"
 #include "command_table.hpp"
 #include "dialogs.hpp"
+#include "file_locks.hpp"
 #include "gtk_window.hpp"
 #include "host_setup.hpp"
 #include "linux_system.hpp"
+#include "main_thread.hpp"
+#include "record_service.hpp"
+#include "second_copy.hpp"
 #include "web_context.hpp"
 
 int main(int argc, char** argv) {
@@ -34,6 +38,17 @@ int main(int argc, char** argv) {
   linux_system::MachineIdFile machineId;
   gtk::GtkDialogs dialogs(&gtk::currentPageWindow);
   HostContext context{executable, knownFolders, machineId, dialogs};
+
+  // The record database opens before the window: its folder's lock tells a second copy of
+  // the program, which must not write into the same records.
+  gtk::GlibMainThread mainThread;
+  linux_system::FlockFileLocks fileLocks;
+  RecordService records(context, mainThread, fileLocks);
+  context.records = &records;
+  if (const RecordStart start = records.start(); start.inUseElsewhere) {
+    gtk::reportAlreadyRunning(start.message, setup.automation);
+    return EXIT_FAILURE;
+  }
 
   WebKitWebContext* web = gtk::createWebContext(setup);
   WebKitUserContentManager* content = webkit_user_content_manager_new();

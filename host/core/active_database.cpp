@@ -1,0 +1,143 @@
+#include "active_database.hpp"
+
+#include <chrono>
+#include <system_error>
+
+#include "database_copy.hpp"
+#include "file_access.hpp"
+#include "paths_config.hpp"
+#include "utf8_text.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDamagedStem = "morvane-records.damaged-";
+// SQLite's companions of a database file, which belong to it when it moves.
+constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+std::int64_t nowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+fs::path withSuffix(const fs::path& file, const char* suffix) {
+  return fs::path(file.native() + suffix);
+}
+
+}  // namespace
+
+ActiveDatabase::ActiveDatabase(const HostContext& context, FileLocks& locks)
+    : context_(context), locks_(locks) {}
+
+ActiveDatabase::~ActiveDatabase() = default;
+
+Status ActiveDatabase::follow() {
+  inUseElsewhere_ = false;
+  Result<fs::path> folder = resolve_db_dir(context_);
+  if (!folder) return Error{folder.error()};
+  const fs::path chosen = fs::absolute(folder.value()).lexically_normal();
+  const fs::path requested = chosen / kRecordDatabaseFileName;
+  if (lock_ && requested == requested_) return Done{};
+
+  if (Status made = createFolders(chosen); !made) {
+    return Error{"Cannot create the database folder " + pathToText(chosen) + ": " + made.error()};
+  }
+  std::error_code error;
+  fs::path resolved = fs::canonical(chosen, error);
+  if (error) resolved = chosen;
+  return switchTo(resolved, requested);
+}
+
+Status ActiveDatabase::switchTo(const fs::path& folder, const fs::path& requested) {
+  const fs::path file = folder / kRecordDatabaseFileName;
+  if (lock_ && file == file_) {  // the same folder reached by another path
+    requested_ = requested;
+    return Done{};
+  }
+  Result<std::unique_ptr<HeldFileLock>> lock = locks_.tryLock(folder / kRecordLockFileName);
+  if (!lock) {
+    return Error{"Cannot lock the record database " + pathToText(file) + ": " + lock.error()};
+  }
+  if (!lock.value()) {
+    inUseElsewhere_ = true;
+    return Error{"Another copy of ZUVO Duzov is using the record database " + pathToText(file) +
+                 ". Close the other copy, then try again."};
+  }
+  if (!existsAt(file) && database_) {
+    if (Status copied = copyDatabase(database_->connection(), file); !copied) {
+      return Error{"Cannot copy the records to " + pathToText(file) + ": " +
+                   noteFailure(copied.error()).message};
+    }
+  }
+  database_.reset();
+  damage_.reset();
+  lock_ = std::move(lock.value());
+  requested_ = requested;
+  file_ = file;
+  const bool existed = existsAt(file);
+  Result<std::unique_ptr<RecordDatabase>> opened = RecordDatabase::open(file);
+  if (opened) {
+    database_ = std::move(opened.value());
+  } else if (existed) {
+    damage_ = opened.error();
+  } else {
+    // Nothing was there to keep: the next command tries again.
+    lock_.reset();
+    requested_.clear();
+    return Error{"Cannot create the record database: " + opened.error()};
+  }
+  return Done{};
+}
+
+Result<RecordDatabase*> ActiveDatabase::ready(bool writing) {
+  if (damage_) {
+    return Error{"The record database " + pathToText(file_) + " is damaged (" + *damage_ + "). " +
+                 (writing ? "Nothing was saved. " : "") +
+                 "Restore a backup to go on; the damaged file is kept."};
+  }
+  if (!database_) return Error{"The record database is not open"};
+  return database_.get();
+}
+
+Error ActiveDatabase::noteFailure(const std::string& error) {
+  if (database_ && database_->connection().sawDamage()) {
+    damage_ = error;
+    database_.reset();
+  }
+  return Error{error};
+}
+
+Status ActiveDatabase::replaceWith(SqliteConnection& backup) {
+  // The backup is copied beside the database first, so a failed copy changes nothing.
+  const fs::path incoming = withSuffix(file_, ".incoming");
+  if (Status copied = copyDatabase(backup, incoming); !copied) return copied;
+  database_.reset();
+
+  const fs::path aside =
+      file_.parent_path() / (std::string(kDamagedStem) + std::to_string(nowMilliseconds()) + ".db");
+  for (const char* suffix : kCompanionSuffixes) {
+    const fs::path companion = withSuffix(file_, suffix);
+    if (!existsAt(companion)) continue;
+    if (Status moved = renameFile(companion, withSuffix(aside, suffix)); !moved) {
+      removeFile(incoming);
+      return moved;
+    }
+  }
+  if (Status installed = renameFile(incoming, file_); !installed) return installed;
+  syncFolder(file_.parent_path());
+
+  damage_.reset();
+  Result<std::unique_ptr<RecordDatabase>> opened = RecordDatabase::open(file_);
+  if (!opened) {
+    damage_ = opened.error();
+    return Error{opened.error()};
+  }
+  database_ = std::move(opened.value());
+  return Done{};
+}
+
+}  // namespace duzov

@@ -1,0 +1,158 @@
+#include "record_backups.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "database_copy.hpp"
+#include "file_access.hpp"
+#include "record_database.hpp"
+#include "utf8_text.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDatabaseHeader{"SQLite format 3\0", 16};
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::directory_iterator entry(folder, error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    names.push_back(pathToText(entry->path().filename()));
+  }
+  return names;
+}
+
+std::optional<std::string> newestBackup(const std::vector<std::string>& names) {
+  std::optional<std::string> newest;
+  std::int64_t newestMoment = -1;
+  for (const std::string& name : names) {
+    const auto moment = backupMoment(name);
+    if (moment && *moment > newestMoment) {
+      newestMoment = *moment;
+      newest = name;
+    }
+  }
+  return newest;
+}
+
+// The stamp a backup file carries; none when it is no readable record database.
+std::optional<DatabaseStamp> stampOfBackup(const fs::path& file) {
+  if (!looksLikeDatabase(file)) return std::nullopt;
+  auto connection = SqliteConnection::open(file, SqliteConnection::Mode::readOnly);
+  if (!connection || !checkRecordSchema(*connection.value())) return std::nullopt;
+  Result<DatabaseStamp> stamp = readStamp(*connection.value());
+  if (!stamp) return std::nullopt;
+  return stamp.value();
+}
+
+Result<json> probeRow(SqliteConnection& backup, const std::vector<std::string>& kinds) {
+  Result<SqliteStatement> newest = backup.prepare(
+      "SELECT id, body FROM records WHERE kind = ?1 ORDER BY day DESC, seq DESC LIMIT 1");
+  if (!newest) return Error{newest.error()};
+  SqliteStatement& statement = newest.value();
+  for (const std::string& kind : kinds) {
+    statement.bindText(1, kind);
+    Result<bool> row = statement.step();
+    if (!row) return Error{row.error()};
+    if (row.value()) {
+      return json{
+          {"kind", kind}, {"id", statement.columnText(0)}, {"body", columnBody(statement, 1)}};
+    }
+    statement.reset();
+  }
+  return json(nullptr);
+}
+
+}  // namespace
+
+bool looksLikeDatabase(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char header[16] = {};
+  if (!in.read(header, sizeof header)) return false;
+  return std::string_view(header, sizeof header) == kDatabaseHeader;
+}
+
+Result<BackupSnapshot> takeBackupSnapshot(const fs::path& databaseFile) {
+  auto source = SqliteConnection::open(databaseFile, SqliteConnection::Mode::readWrite);
+  if (!source) return Error{source.error()};
+  SqliteConnection& db = *source.value();
+  // The first read inside the transaction fixes the snapshot: the stamp and the copy agree.
+  if (Status begun = db.execute("BEGIN"); !begun) return Error{begun.error()};
+  Result<DatabaseStamp> stamp = readStamp(db);
+  if (!stamp) return Error{stamp.error()};
+  return BackupSnapshot{std::move(source).value(), stamp.value()};
+}
+
+Result<std::optional<std::string>> writeRecordBackup(BackupSnapshot& snapshot,
+                                                     const fs::path& backupFolder, std::int64_t now,
+                                                     const LocalDayOf& dayOf) {
+  SqliteConnection& db = *snapshot.connection;
+  std::vector<std::string> names = namesIn(backupFolder);
+  const std::optional<std::string> newest = newestBackup(names);
+  if (newest && stampOfBackup(backupFolder / pathFromText(*newest)) == snapshot.stamp) {
+    return std::optional<std::string>();
+  }
+
+  if (Status made = createFolders(backupFolder); !made) {
+    return Error{"Cannot create the backup folder " + pathToText(backupFolder) + ": " +
+                 made.error()};
+  }
+  // The new backup must be the newest by name even when the clock went back.
+  std::int64_t moment = std::max(now, newest ? *backupMoment(*newest) + 1 : now);
+  while (existsAt(backupFolder / backupName(moment))) ++moment;
+  const std::string name = backupName(moment);
+  if (Status copied = copyDatabase(db, backupFolder / name); !copied) return Error{copied.error()};
+  db.execute("COMMIT");
+
+  names.push_back(name);
+  for (const std::string& old : backupsToPrune(names, moment, dayOf)) {
+    // A backup that cannot be deleted now is pruned by a later backup.
+    removeFile(backupFolder / pathFromText(old));
+  }
+  return std::optional<std::string>(name);
+}
+
+Result<std::unique_ptr<SqliteConnection>> openCheckedBackup(const fs::path& file) {
+  auto connection = SqliteConnection::open(file, SqliteConnection::Mode::readOnly);
+  if (!connection) return connection;
+  SqliteConnection& backup = *connection.value();
+  if (Status ours = checkRecordSchema(backup); !ours) return Error{ours.error()};
+  Result<SqliteStatement> check = backup.prepare("PRAGMA integrity_check(1)");
+  if (!check) return Error{check.error()};
+  Result<bool> row = check.value().step();
+  if (!row) return Error{row.error()};
+  const std::string verdict = row.value() ? check.value().columnText(0) : std::string();
+  if (verdict != "ok") {
+    return Error{pathToText(file) + ": the backup fails SQLite's integrity check (" + verdict +
+                 ")"};
+  }
+  return connection;
+}
+
+Result<json> describeBackupFile(const fs::path& file, const std::vector<std::string>& probeKinds) {
+  if (!existsAt(file)) return Error{pathToText(file) + ": the backup file does not exist"};
+  if (looksLikeDatabase(file)) {
+    auto backup = openCheckedBackup(file);
+    if (!backup) return Error{backup.error()};
+    Result<std::int64_t> rows = backup.value()->queryInteger("SELECT count(*) FROM records");
+    if (!rows) return Error{rows.error()};
+    Result<json> probe = probeRow(*backup.value(), probeKinds);
+    if (!probe) return probe;
+    return json{{"format", "database"}, {"rows", rows.value()}, {"probe", probe.value()}};
+  }
+  Result<std::string> bytes = readFileBytes(file);
+  if (!bytes) return Error{pathToText(file) + ": the backup file cannot be read: " + bytes.error()};
+  if (bytes.value().empty()) return Error{pathToText(file) + ": the backup file is empty"};
+  if (!isValidUtf8(bytes.value())) {
+    return Error{pathToText(file) +
+                 ": the backup file is neither a record database nor a text backup"};
+  }
+  return json{{"format", "document"}};
+}
+
+}  // namespace duzov

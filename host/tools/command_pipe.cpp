@@ -1,0 +1,96 @@
+// duzov-command-pipe --exe-dir <folder>
+//
+// Runs bridge commands read from stdin through the real command table, one JSON object per
+// line: {"command": "...", "args": {...}}. Writes one line per message, in order, flushed:
+// {"ok": true, "value": ...} or {"ok": false, "error": "..."}. <folder> stands for the
+// executable's folder (paths.json and data/ live there). Dialogs answer as if cancelled; the
+// machine identifier is a fixed fake one.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "command_table.hpp"
+#include "file_locks.hpp"
+#include "linux_system.hpp"
+#include "queued_main_thread.hpp"
+#include "record_service.hpp"
+
+namespace {
+
+using namespace duzov;
+namespace fs = std::filesystem;
+
+class NoKnownFolders final : public KnownFolders {
+ public:
+  std::optional<fs::path> roamingAppData() const override { return std::nullopt; }
+  std::optional<fs::path> documents() const override { return std::nullopt; }
+};
+
+class FixedMachineId final : public MachineIdSource {
+ public:
+  std::optional<std::string> machineIdentifier() override {
+    return "0123456789abcdef0123456789abcdef";
+  }
+};
+
+class CancelledDialogs final : public Dialogs {
+ public:
+  void pickFolder(PathAnswer answer) override { answer(std::nullopt); }
+  void chooseSaveFile(const SaveFileRequest&, PathAnswer answer) override { answer(std::nullopt); }
+};
+
+json replyLine(const Result<json>& result) {
+  if (result.ok()) return json{{"ok", true}, {"value", result.value()}};
+  return json{{"ok", false}, {"error", result.error()}};
+}
+
+// A command gets an hour: far beyond any real one, short of hanging a test run for ever.
+constexpr std::chrono::hours kPatience{1};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<fs::path> exeDir;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string_view(argv[i]) == "--exe-dir") exeDir = fs::absolute(argv[i + 1]);
+  }
+  if (!exeDir || argc != 3) {
+    std::fputs("usage: duzov-command-pipe --exe-dir <folder>\n", stderr);
+    return EXIT_FAILURE;
+  }
+
+  const linux_system::ProcSelfExecutable executable(*exeDir / "zuvo-duzov");
+  const NoKnownFolders knownFolders;
+  FixedMachineId machineId;
+  CancelledDialogs dialogs;
+  HostContext context{executable, knownFolders, machineId, dialogs};
+  QueuedMainThread mainThread;
+  linux_system::FlockFileLocks fileLocks;
+  RecordService records(context, mainThread, fileLocks);
+  context.records = &records;
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const json message = json::parse(line, nullptr, /*allow_exceptions=*/false);
+    std::optional<Result<json>> reply;
+    if (!message.is_object() || !message.contains("command") || !message["command"].is_string()) {
+      reply.emplace(Error{"each line must be a JSON object with a text \"command\""});
+    } else {
+      const json args = message.contains("args") ? message["args"] : json::object();
+      dispatchCommand(message["command"].get<std::string>(), args, context,
+                      [&](Result<json> result) { reply.emplace(std::move(result)); });
+      if (!mainThread.runUntil([&] { return reply.has_value(); }, kPatience)) {
+        reply.emplace(Error{"the command did not reply"});
+      }
+    }
+    std::cout << replyLine(*reply).dump(-1, ' ', false, json::error_handler_t::replace) << '\n'
+              << std::flush;
+  }
+  return EXIT_SUCCESS;
+}
