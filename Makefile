@@ -36,7 +36,7 @@ check-format: setup
 test-host: host
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-test-pages: setup
+test-pages: host
 	cd pages && npm test
 
 test-browser: pages

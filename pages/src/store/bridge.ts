@@ -2,7 +2,7 @@
 // defining window.__DUZOV_HOST__ before any page script runs; without it the
 // pages are in a plain browser and every caller uses its own fallback.
 
-/** The fourteen commands of the host, by name. */
+/** The commands of the host, by name: the fourteen and those of the record database. */
 export type HostCommand =
   | "save_db"
   | "load_db"
@@ -17,7 +17,15 @@ export type HostCommand =
   | "delete_backup_file"
   | "save_report_file"
   | "accept_default_paths"
-  | "paths_configured";
+  | "paths_configured"
+  | "record_status"
+  | "record_write"
+  | "record_read"
+  | "record_query"
+  | "record_count"
+  | "record_backup"
+  | "check_backup_file"
+  | "restore_backup_file";
 
 function hostBridge(): DuzovHostBridge | undefined {
   return typeof window === "undefined" ? undefined : window.__DUZOV_HOST__;
