@@ -3,22 +3,17 @@ import { describe, expect, it } from "vitest";
 import type { OpenPage } from "./chromium";
 import { usePagesBrowser } from "./fixture";
 import { printCalls, watchPrinting } from "./printWatch";
-import { readStoredRecords } from "./storeReader";
+import { readStoredRecords, seedOldSettings } from "./storeReader";
 
 const { base, open } = usePagesBrowser();
 
-/** Opens the counter once, stores plain settings the way an older build kept them, and reloads. */
+/** Opens the counter over plain settings left the way an older build kept them. */
 async function counterWith(settings: Record<string, unknown>): Promise<OpenPage> {
   const opened = await open();
   const { page, context } = opened;
   await watchPrinting(context);
+  await seedOldSettings(context, settings);
   await page.goto(base + "/");
-  await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
-  await page.evaluate(
-    (value) => localStorage.setItem("zq_ticket_settings", value),
-    JSON.stringify(settings),
-  );
-  await page.reload();
   await page
     .getByRole("button", { name: "Add at least one person to generate a ticket" })
     .waitFor();
@@ -188,9 +183,9 @@ describe("issuing tickets in the browser", () => {
     await page.mouse.click(5, 5);
     await dialog.waitFor({ state: "detached" });
 
-    const { transactions, serialKeys } = await readStoredRecords(page);
+    const { transactions, serialIds } = await readStoredRecords(page);
     expect(transactions).toEqual([]);
-    expect(serialKeys).toEqual([]);
+    expect(serialIds).toEqual([]);
     expect(await page.getByRole("button", { name: /^Members count: 2\./ }).count()).toBe(1);
     await context.close();
   });

@@ -73,9 +73,21 @@ describe("printing a ticket", () => {
         async (sources) => {
           for (const source of sources) {
             const pattern = new RegExp(source);
-            const button = [...document.querySelectorAll("button")].find((b) =>
-              pattern.test(b.getAttribute("aria-label") ?? ""),
-            );
+            const find = () =>
+              [...document.querySelectorAll("button")].find((b) =>
+                pattern.test(b.getAttribute("aria-label") ?? ""),
+              );
+            // A button behind the open dialog is out of reach until recording the ticket
+            // closes it, for an operator as for this test.
+            const behindDialog = (b: HTMLButtonElement) => {
+              const dialog = document.querySelector('[role="dialog"]');
+              return dialog !== null && !dialog.contains(b);
+            };
+            let button = find();
+            for (let waited = 0; (!button || behindDialog(button)) && waited < 5000; waited += 5) {
+              await new Promise((done) => setTimeout(done, 5));
+              button = find();
+            }
             if (!button) throw new Error(`no button labelled ${source}`);
             button.click();
             await new Promise((done) => setTimeout(done, 0));

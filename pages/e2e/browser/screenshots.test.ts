@@ -6,6 +6,7 @@ import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, it } from "vitest";
 import { usePagesBrowser } from "./fixture";
 import { printCalls, watchPrinting } from "./printWatch";
+import { seedOldSettings } from "./storeReader";
 
 const { base, open } = usePagesBrowser();
 const folder = fileURLToPath(new URL("../../test-results/screenshots/", import.meta.url));
@@ -24,17 +25,13 @@ describe("screenshots", () => {
   it.each(modes)("counter in %s mode, and its ticket at 2 inches", async (mode, counts) => {
     const { page, context } = await open(1280, 1000);
     await watchPrinting(context);
+    await seedOldSettings(context, {
+      member_mode: mode,
+      ticket_subtitle: "Main gate",
+      logo_url: "/icons/icon-192x192.png",
+    });
     await page.goto(base + "/");
     await page.getByRole("heading", { level: 1 }).waitFor();
-    await page.evaluate(
-      (value) => localStorage.setItem("zq_ticket_settings", value),
-      JSON.stringify({
-        member_mode: mode,
-        ticket_subtitle: "Main gate",
-        logo_url: "/icons/icon-192x192.png",
-      }),
-    );
-    await page.reload();
     for (const [label, n] of Object.entries(counts)) {
       for (let i = 0; i < n; i++) {
         await page.getByRole("button", { name: `Increase ${label} count` }).click();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { usePagesBrowser } from "./fixture";
-import { readStoredRecords } from "./storeReader";
+import { readStoredRecords, saveStoredSettings } from "./storeReader";
 
 const { base, open } = usePagesBrowser();
 
@@ -67,9 +67,7 @@ describe("the application frame in a plain browser", () => {
     await page.goto(base + "/admin");
     await page.getByRole("heading", { name: "Admin Console" }).waitFor();
     expect(await page.locator(".app-header-title").textContent()).toBe("ZUVO Duzov");
-    await page.evaluate(() =>
-      localStorage.setItem("zq_ticket_settings", JSON.stringify({ header_title: "Fort <Gate>" })),
-    );
+    await saveStoredSettings(page, { header_title: "Fort <Gate>" });
     await page.getByRole("link", { name: "Counter" }).click();
     await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
     expect(await page.locator(".app-header-title").textContent()).toBe("Fort <Gate>");

@@ -356,6 +356,24 @@ export class WindowApp {
     await this.openSession();
   }
 
+  /**
+   * Kills the program with SIGKILL, as a power cut would end it (no unload, no flush), and
+   * starts it again over the same folders.
+   */
+  async killAndRestart(): Promise<void> {
+    const session = this.sessionNow;
+    this.sessionNow = undefined;
+    for (const pid of processesOf(this.exePath)) process.kill(pid, "SIGKILL");
+    await waitUntil(
+      "the killed program to be gone",
+      () => processesOf(this.exePath).length === 0,
+      10_000,
+    );
+    // The driver learns of its browser's end only when asked; the answer does not matter.
+    if (session) await session.end().catch(() => null);
+    await this.openSession();
+  }
+
   private async endProgram() {
     const session = this.sessionNow;
     this.sessionNow = undefined;

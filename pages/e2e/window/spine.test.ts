@@ -1,21 +1,14 @@
 // The road of one ticket in the real window: first-run folder choice, a ticket
-// issued at the counter, the database file beside the program, and the records
-// coming back from that file after the web view's own storage is gone.
+// issued at the counter, the record database beside the program, and the records
+// still there after the web view's own storage is gone.
 
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync } from "node:fs";
 import { rm } from "node:fs/promises";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
-import { resolveBuildSettings } from "../../build-settings";
 import { start, waitUntil, type WindowApp } from "./harness";
-
-// The store reads its build settings from this global; the window tests have no bundler to define it.
-Object.assign(globalThis, { __DUZOV_BUILD_SETTINGS__: resolveBuildSettings(process.env) });
-const store = await import("../../src/store");
-const { openWithPassphrase } = await import("../../src/store/envelope");
-const { databasePassphrase } = await import("../../src/store/secrets");
-const { MemoryStorage } = await import("../../src/store/testing/memory-storage");
+import { storeThrough } from "./windowStore";
 
 let app: WindowApp;
 let folder = "";
@@ -34,33 +27,10 @@ afterAll(async () => {
 const screenshots = fileURLToPath(new URL("../../test-results/screenshots/", import.meta.url));
 const STORAGE_DIALOG = '[role="dialog"][aria-labelledby="storage-title"]';
 
-/** The tickets held by a set of storage entries, read with the store's own code. */
-function ticketsIn(entries: Record<string, string>): string[] {
-  const local = new MemoryStorage();
-  for (const [key, value] of Object.entries(entries)) local.setItem(key, value);
-  store.setStorageAreas({ local, session: new MemoryStorage() });
-  return store.getTransactions().map((t) => t.ticket_number);
-}
-
-function databaseFile(): string {
-  return join(app.exeDir, "data", "morvane-data.enc");
-}
-
-/** The snapshot in the database file, or undefined while there is none. */
-function databaseSnapshot(): Record<string, string> | undefined {
-  if (!existsSync(databaseFile())) return undefined;
-  const plain = openWithPassphrase(readFileSync(databaseFile(), "utf8"), databasePassphrase);
-  return plain ? (JSON.parse(plain) as Record<string, string>) : undefined;
-}
-
-function pageStorage(): Promise<Record<string, string>> {
-  return app.executeScript(`
-    const all = {};
-    for (let i = 0; i < localStorage.length; i++) {
-      const key = localStorage.key(i);
-      all[key] = localStorage.getItem(key);
-    }
-    return all;`);
+/** The ticket numbers in the record database, read with the store's own code through the host. */
+async function storedTickets(): Promise<string[]> {
+  const store = await storeThrough(app);
+  return (await store.getTransactions()).map((t) => t.ticket_number);
 }
 
 async function button(label: string) {
@@ -120,20 +90,12 @@ describe("the road of one ticket", () => {
     expect(existsSync(join(app.exeDir, "paths.json"))).toBe(true);
   });
 
-  test("an issued ticket is in the database file within a second", async () => {
+  test("an issued ticket is in the record database by the time it prints", async () => {
     first = await issueTicket();
     expect(first).toMatch(/^\d{8}-ZUVO-001$/);
-    const issuedAt = Date.now();
-    await waitUntil(
-      "the ticket in morvane-data.enc",
-      () => {
-        const snapshot = databaseSnapshot();
-        return snapshot !== undefined && ticketsIn(snapshot).includes(first);
-      },
-      1000,
-      20,
-    );
-    expect(Date.now() - issuedAt).toBeLessThanOrEqual(1000);
+    expect(await storedTickets()).toEqual([first]);
+    expect(existsSync(join(app.exeDir, "data", "morvane-records.db"))).toBe(true);
+    expect(existsSync(join(app.exeDir, "data", "morvane-data.enc"))).toBe(false);
   });
 
   test("after the web view's storage is removed, the ticket comes back and the serial continues", async () => {
@@ -145,11 +107,11 @@ describe("the road of one ticket", () => {
     app = await start({ folder });
     await app.waitForElement('button[aria-label="Increase Members count"]');
     expect(await app.findElements(STORAGE_DIALOG)).toEqual([]);
-    expect(ticketsIn(await pageStorage())).toEqual([first]);
+    expect(await storedTickets()).toEqual([first]);
 
     const next = await issueTicket();
     await app.screenshot(join(screenshots, "window-counter.png"));
     expect(next).toBe(first.replace(/-001$/, "-002"));
-    expect(ticketsIn(await pageStorage())).toEqual([next, first]);
+    expect(await storedTickets()).toEqual([next, first]);
   });
 });

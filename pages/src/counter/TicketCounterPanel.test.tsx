@@ -2,6 +2,9 @@
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { getTransactions, saveSettings } from "../store";
+import { setRecordRows } from "../store/rowStore";
+import type { RecordRows } from "../store/rows";
+import { faultyRows, refusePutsOf } from "../store/testing/faultyRows";
 import { freshStore } from "../store/testing/fresh-store";
 import { printTicketDocument } from "./printTicket";
 import { TicketCounterPanel } from "./TicketCounterPanel";
@@ -12,7 +15,10 @@ const printed = vi.mocked(printTicketDocument);
 beforeEach(() => {
   printed.mockClear();
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
 const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
 
@@ -47,7 +53,7 @@ describe("TicketCounterPanel", () => {
     fireEvent.click(print);
 
     await screen.findByText("printed & recorded.", { exact: false });
-    const [stored] = getTransactions();
+    const [stored] = await getTransactions();
     expect(stored).toMatchObject({ member_count: 2, total_amount: 200, payment_method: "upi" });
     expect(screen.getByText(stored!.ticket_number)).toBeTruthy();
     expect(printed).toHaveBeenCalledTimes(1);
@@ -59,8 +65,10 @@ describe("TicketCounterPanel", () => {
   });
 
   it("keeps the dialog and the counts and prints nothing when the ticket cannot be recorded", async () => {
-    // Room for the day's counter, not for the ticket list.
-    freshStore(400);
+    const rows = faultyRows(freshStore().rows);
+    rows.refuse = refusePutsOf("transaction", () => new Error("disk I/O error: /data/records.db"));
+    setRecordRows(rows);
+    vi.spyOn(console, "error").mockImplementation(() => {});
     await panel();
     addMembers(3);
     await openConfirm(3);
@@ -68,11 +76,12 @@ describe("TicketCounterPanel", () => {
 
     const alert = await screen.findByRole("alert");
     expect(alert.textContent).toContain("The ticket was NOT recorded and nothing was printed.");
-    expect(alert.textContent).toContain("Reason: The quota has been exceeded.");
-    expect(alert.textContent).toMatch(/Ticket number \d{8}-ZUVO-001 is used up/);
+    expect(alert.textContent).toContain("Reason: disk I/O error: /data/records.db");
+    expect(alert.textContent).not.toContain("is used up");
     expect(screen.getByRole("dialog")).toBeTruthy();
     expect(printed).not.toHaveBeenCalled();
-    expect(getTransactions()).toEqual([]);
+    expect(await getTransactions()).toEqual([]);
+    expect(await rows.count("serial")).toBe(0);
     expect(screen.queryByText("printed & recorded.", { exact: false })).toBeNull();
     fireEvent.click(button("Cancel"));
     expect(button(/^Members count: 3\./)).toBeTruthy();
@@ -87,8 +96,25 @@ describe("TicketCounterPanel", () => {
     fireEvent.click(print);
     fireEvent.click(print);
     await screen.findByText("printed & recorded.", { exact: false });
-    expect(getTransactions()).toHaveLength(1);
+    await saveSettings({}); // queued after any second ticket, so that one would be stored by now
+    expect(await getTransactions()).toHaveLength(1);
     expect(printed).toHaveBeenCalledTimes(1);
+  });
+
+  it("shows the skeleton until the settings are read", async () => {
+    const rows = freshStore().rows;
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const slow: RecordRows = {
+      ...rows,
+      read: async (kind, id) => (await held, rows.read(kind, id)),
+    };
+    setRecordRows(slow);
+    render(<TicketCounterPanel />);
+    expect(screen.getByRole("status", { name: "Loading ticket counter" })).toBeTruthy();
+    release();
+    await screen.findByRole("heading", { level: 1, name: "Duzov Ticket" });
+    expect(screen.queryByRole("status", { name: "Loading ticket counter" })).toBeNull();
   });
 
   it("closes the dialog without a change on Escape and on the backdrop, not on the card", async () => {
@@ -107,7 +133,7 @@ describe("TicketCounterPanel", () => {
     expect(screen.getByRole("dialog")).toBeTruthy();
     fireEvent.click(dialog.parentElement!);
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
-    expect(getTransactions()).toEqual([]);
+    expect(await getTransactions()).toEqual([]);
     expect(printed).not.toHaveBeenCalled();
   });
 
@@ -115,7 +141,7 @@ describe("TicketCounterPanel", () => {
     freshStore();
     await panel();
     fireEvent.click(button("Increase Members count"));
-    saveSettings({ member_mode: "adult_child", ticket_title: "Fort Gate" });
+    await saveSettings({ member_mode: "adult_child", ticket_title: "Fort Gate" });
     expect(screen.queryByRole("button", { name: "Increase Adults count" })).toBeNull();
     fireEvent.click(button("Reload settings from saved configuration"));
     await screen.findByRole("heading", { level: 1, name: "Fort Gate" });

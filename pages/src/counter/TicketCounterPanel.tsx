@@ -1,6 +1,6 @@
 import { CircleCheck, Printer, RefreshCw, Ticket, X } from "lucide-preact";
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
-import { addTransaction, getSettings, nextTicketNumber } from "../store";
+import { addTransaction, defaultSettings, getSettings } from "../store";
 import type { PaymentMethod, Settings } from "../store/types";
 import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
 import { CounterCard } from "./CounterCard";
@@ -20,7 +20,17 @@ import { printTicketDocument } from "./printTicket";
 import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
 import "./ticket-panel.css";
 
-const ledger = { nextTicketNumber, addTransaction };
+const ledger = { addTransaction };
+
+/** The stored settings; the defaults, with a warning, when they cannot be read. */
+async function readSettings(): Promise<Settings> {
+  try {
+    return await getSettings();
+  } catch (error) {
+    console.warn("[counter] could not read the settings; using the defaults", error);
+    return { ...defaultSettings };
+  }
+}
 
 function personsWord(n: number): string {
   return n === 1 ? "person" : "persons";
@@ -39,8 +49,12 @@ export function TicketCounterPanel() {
   const focusAfterDialog = useRef<string | null>(null);
   // Set at once, unlike the state: a double click on Print must not issue two tickets.
   const dialogOpen = useRef(false);
+  // Set while the store records a ticket: a second click then issues nothing.
+  const issuing = useRef(false);
 
-  useEffect(() => setSettings(getSettings()), []);
+  const reloadSettings = useCallback(() => void readSettings().then(setSettings), []);
+
+  useEffect(reloadSettings, [reloadSettings]);
 
   useEffect(() => {
     if (confirming || !focusAfterDialog.current) return;
@@ -75,12 +89,15 @@ export function TicketCounterPanel() {
     setConfirming(true);
   };
 
-  const print = () => {
-    if (!dialogOpen.current) return;
-    const outcome = issueTicket(ledger, settings, counts, payment);
+  const print = async () => {
+    if (!dialogOpen.current || issuing.current) return;
+    issuing.current = true;
+    const outcome = await issueTicket(ledger, settings, counts, payment);
+    issuing.current = false;
     if (!outcome.ok) {
       console.error(`[counter] ticket not recorded: ${outcome.reason}`);
-      setFailure({ number: outcome.number, reason: outcome.reason });
+      // The store used no number: the failed write left nothing behind.
+      setFailure({ number: null, reason: outcome.reason });
       return;
     }
     setLastNumber(outcome.number);
@@ -112,7 +129,7 @@ export function TicketCounterPanel() {
           class="icon-button"
           title="Reload settings"
           aria-label="Reload settings from saved configuration"
-          onClick={() => setSettings(getSettings())}
+          onClick={reloadSettings}
         >
           <RefreshCw size={18} aria-hidden="true" />
         </button>

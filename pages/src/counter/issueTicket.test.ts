@@ -1,26 +1,20 @@
 import { describe, expect, it } from "vitest";
-import { defaultSettings } from "../store";
-import type { Settings, Transaction, TransactionInput } from "../store/types";
+import { defaultSettings, type NewTransaction } from "../store";
+import type { Settings, Transaction } from "../store/types";
 import { issueTicket, ticketDateTime, type TicketLedger } from "./issueTicket";
 import { emptyParty, type PartyCounts } from "./party";
 
-function fakeLedger(
-  failure?: Error,
-): TicketLedger & { drawn: string[]; added: TransactionInput[] } {
-  const drawn: string[] = [];
-  const added: TransactionInput[] = [];
+/** A ledger that numbers tickets as the store does, or fails as a failed write does. */
+function fakeLedger(failure?: unknown): TicketLedger & { added: NewTransaction[] } {
+  const added: NewTransaction[] = [];
   return {
-    drawn,
     added,
-    nextTicketNumber() {
-      const number = `20250314-ZUVO-${String(drawn.length + 1).padStart(3, "0")}`;
-      drawn.push(number);
-      return number;
-    },
-    addTransaction(input) {
-      if (failure) throw failure;
+    async addTransaction(input) {
+      if (failure !== undefined) throw failure;
       added.push(input);
+      const ticket_number = `20250314-ZUVO-${String(added.length).padStart(3, "0")}`;
       return {
+        ticket_number,
         ...input,
         id: "x",
         total_persons: input.member_count,
@@ -32,8 +26,12 @@ function fakeLedger(
 
 const now = new Date(2025, 2, 14, 9, 5, 7, 42);
 
-function issue(settings: Partial<Settings>, counts: Partial<PartyCounts>, ledger = fakeLedger()) {
-  const outcome = issueTicket(
+async function issue(
+  settings: Partial<Settings>,
+  counts: Partial<PartyCounts>,
+  ledger = fakeLedger(),
+) {
+  const outcome = await issueTicket(
     ledger,
     { ...defaultSettings, ...settings },
     { ...emptyParty, ...counts },
@@ -78,12 +76,11 @@ describe("issueTicket records the fields of the mode", () => {
         child_price: 50,
       },
     },
-  ] as const)("$mode", ({ mode, counts, record }) => {
-    const { outcome, ledger } = issue({ member_mode: mode }, counts);
+  ] as const)("$mode", async ({ mode, counts, record }) => {
+    const { outcome, ledger } = await issue({ member_mode: mode }, counts);
     expect(outcome.ok).toBe(true);
     expect(ledger.added).toEqual([
       {
-        ticket_number: "20250314-ZUVO-001",
         transaction_date: now.toISOString(),
         currency: "INR",
         payment_method: "upi",
@@ -91,8 +88,7 @@ describe("issueTicket records the fields of the mode", () => {
         ...record,
       },
     ]);
-    expect(Object.keys(ledger.added[0] ?? {}).slice(0, 8)).toEqual([
-      "ticket_number",
+    expect(Object.keys(ledger.added[0] ?? {}).slice(0, 7)).toEqual([
       "transaction_date",
       "member_count",
       "member_price",
@@ -101,30 +97,29 @@ describe("issueTicket records the fields of the mode", () => {
       "payment_method",
       "notes",
     ]);
+    expect(outcome).toMatchObject({ ok: true, number: "20250314-ZUVO-001" });
     if (outcome.ok) expect(outcome.document).toContain("20250314-ZUVO-001");
+  });
+
+  it("prints the number the store gave the ticket", async () => {
+    const ledger = fakeLedger();
+    await issue({}, { member: 1 }, ledger);
+    const { outcome } = await issue({}, { member: 1 }, ledger);
+    expect(outcome).toMatchObject({ ok: true, number: "20250314-ZUVO-002" });
+    if (outcome.ok) {
+      expect(outcome.document).toContain("20250314-ZUVO-002");
+      expect(outcome.document).not.toContain("20250314-ZUVO-001");
+    }
   });
 });
 
 describe("issueTicket when the ticket cannot be recorded", () => {
-  it("reports why, keeps the drawn number used and builds nothing to print", () => {
-    const quota = new DOMException("The quota has been exceeded.", "QuotaExceededError");
-    const { outcome, ledger } = issue({}, { member: 2 }, fakeLedger(quota));
-    expect(outcome).toEqual({
-      ok: false,
-      number: "20250314-ZUVO-001",
-      reason: "The quota has been exceeded.",
-    });
-    expect(ledger.drawn).toEqual(["20250314-ZUVO-001"]);
-  });
-
-  it("reports a failure to draw the number without a number", () => {
-    const ledger = fakeLedger();
-    ledger.nextTicketNumber = () => {
-      throw new Error("storage is full");
-    };
-    const { outcome } = issue({}, { member: 1 }, ledger);
-    expect(outcome).toEqual({ ok: false, number: null, reason: "storage is full" });
-    expect(ledger.added).toEqual([]);
+  it.each([
+    ["an error", new Error("disk I/O error: /data/records.db"), "disk I/O error: /data/records.db"],
+    ["the host's error text", "database is locked", "database is locked"],
+  ])("reports why for %s and builds nothing to print", async (_name, failure, reason) => {
+    const { outcome } = await issue({}, { member: 2 }, fakeLedger(failure));
+    expect(outcome).toEqual({ ok: false, reason });
   });
 });
 

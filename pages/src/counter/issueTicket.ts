@@ -1,14 +1,16 @@
-// Issuing one ticket: draw the day's number, record the transaction, build the
-// document to print. A failure to record stops before anything is printed.
+// Issuing one ticket: the store draws the day's number and records the ticket in
+// one write, then the document to print is built with that number. A failed write
+// uses no number and leaves nothing to print.
 
-import type { Settings, Transaction, TransactionInput, PaymentMethod } from "../store/types";
+import type { NewTransaction } from "../store";
+import type { PaymentMethod, Settings, Transaction } from "../store/types";
 import { buildTicketDocument } from "./ticketDocument";
 import type { TicketPrintData } from "./ticketPrintData";
 import { counterMode, partyCategories, partyPersons, partyTotal, type PartyCounts } from "./party";
 
 export interface TicketLedger {
-  nextTicketNumber(now?: Date): string;
-  addTransaction(input: TransactionInput, now?: Date): Transaction;
+  /** Draws the day's number and stores the ticket with it, or stores nothing. */
+  addTransaction(input: NewTransaction, now?: Date): Promise<Transaction>;
 }
 
 const two = (n: number) => String(n).padStart(2, "0");
@@ -21,17 +23,18 @@ export function ticketDateTime(now: Date): { date: string; time: string } {
   };
 }
 
+/** The ticket as printed, but for its number, which only the stored ticket has. */
+export type UnnumberedTicket = Omit<TicketPrintData, "number">;
+
 export function buildTicketPrintData(
-  number: string,
   settings: Settings,
   counts: PartyCounts,
   payment: PaymentMethod,
   now: Date,
-): TicketPrintData {
+): UnnumberedTicket {
   const categories = partyCategories(settings);
   const mode = counterMode(settings);
-  const data: TicketPrintData = {
-    number,
+  const data: UnnumberedTicket = {
     member_count: partyPersons(counts, categories),
     total_price: partyTotal(counts, categories),
     member_price: settings.member_price,
@@ -60,12 +63,11 @@ export function buildTicketPrintData(
 }
 
 export function buildTransactionInput(
-  ticket: TicketPrintData,
+  ticket: UnnumberedTicket,
   settings: Settings,
   now: Date,
-): TransactionInput {
-  const input: TransactionInput = {
-    ticket_number: ticket.number,
+): NewTransaction {
+  const input: NewTransaction = {
     transaction_date: now.toISOString(),
     member_count: ticket.member_count,
     member_price: ticket.member_mode === "members" ? settings.member_price : 0,
@@ -91,33 +93,28 @@ export function buildTransactionInput(
 }
 
 export type IssueOutcome =
-  | { ok: true; number: string; document: string }
-  | { ok: false; number: string | null; reason: string };
+  { ok: true; number: string; document: string } | { ok: false; reason: string };
 
 function reasonOf(error: unknown): string {
   if (error instanceof Error) return error.message || error.name;
   return String(error);
 }
 
-/**
- * Draws the number and records the ticket, in that order, from one instant. The
- * number stays used when recording fails afterwards; then nothing is to be printed.
- */
-export function issueTicket(
+/** Records the ticket, numbered by the store, and builds its document from one instant. */
+export async function issueTicket(
   ledger: TicketLedger,
   settings: Settings,
   counts: PartyCounts,
   payment: PaymentMethod,
   now: Date = new Date(),
-): IssueOutcome {
-  let number: string | null = null;
-  let ticket: TicketPrintData;
+): Promise<IssueOutcome> {
+  const ticket = buildTicketPrintData(settings, counts, payment, now);
+  let stored: Transaction;
   try {
-    number = ledger.nextTicketNumber(now);
-    ticket = buildTicketPrintData(number, settings, counts, payment, now);
-    ledger.addTransaction(buildTransactionInput(ticket, settings, now), now);
+    stored = await ledger.addTransaction(buildTransactionInput(ticket, settings, now), now);
   } catch (error) {
-    return { ok: false, number, reason: reasonOf(error) };
+    return { ok: false, reason: reasonOf(error) };
   }
-  return { ok: true, number, document: buildTicketDocument(ticket, settings) };
+  const number = stored.ticket_number;
+  return { ok: true, number, document: buildTicketDocument({ ...ticket, number }, settings) };
 }

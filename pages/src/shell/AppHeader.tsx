@@ -15,11 +15,15 @@ export function AppHeader({ variant }: { variant: "counter" | "admin" }) {
   const [lines, setLines] = useState<HeaderLines>(() => linesOf(defaultSettings));
 
   useEffect(() => {
-    try {
-      setLines(linesOf(getSettings()));
-    } catch (error) {
-      console.warn("[header] could not read the settings; showing the defaults", error);
-    }
+    let live = true;
+    getSettings().then(
+      (settings) => live && setLines(linesOf(settings)),
+      (error: unknown) =>
+        console.warn("[header] could not read the settings; showing the defaults", error),
+    );
+    return () => {
+      live = false;
+    };
   }, []);
 
   return (

@@ -1,6 +1,6 @@
 import type { ComponentChildren } from "preact";
 import { useEffect } from "preact/hooks";
-import { backupNow, silentLocalBackup } from "../store";
+import { backupNow } from "../store";
 
 export const AUTO_BACKUP_INTERVAL_MS = 300_000;
 
@@ -9,35 +9,20 @@ function backupQuietly(): void {
   backupNow().catch((error: unknown) => console.warn("[backup] automatic backup failed", error));
 }
 
-/** Backs up every five minutes, when the window is hidden, and before it unloads. */
+/**
+ * Backs up every five minutes and when the window is hidden. Nothing is done at
+ * unload: every record is already stored for good when its write resolves.
+ */
 export function AutoBackup({ children }: { children: ComponentChildren }) {
   useEffect(() => {
     const timer = window.setInterval(backupQuietly, AUTO_BACKUP_INTERVAL_MS);
     const onVisibility = () => {
-      if (document.visibilityState !== "hidden") return;
-      silentLocalBackup();
-      backupQuietly();
-    };
-    // beforeunload and pagehide both announce one unload: back up once.
-    let unloading = false;
-    const onUnload = () => {
-      if (unloading) return;
-      unloading = true;
-      silentLocalBackup();
-    };
-    const onShow = () => {
-      unloading = false;
+      if (document.visibilityState === "hidden") backupQuietly();
     };
     document.addEventListener("visibilitychange", onVisibility);
-    window.addEventListener("pagehide", onUnload);
-    window.addEventListener("beforeunload", onUnload);
-    window.addEventListener("pageshow", onShow);
     return () => {
       window.clearInterval(timer);
       document.removeEventListener("visibilitychange", onVisibility);
-      window.removeEventListener("pagehide", onUnload);
-      window.removeEventListener("beforeunload", onUnload);
-      window.removeEventListener("pageshow", onShow);
     };
   }, []);
 

@@ -1,34 +1,47 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
-import { ensureDeviceIdentity, restoreFromMirror } from "../store";
+import { openRecordStore, restoreBackup, type RecordStoreOpening } from "../store";
+import { DamagedDatabaseNotice } from "./DamagedDatabaseNotice";
+
+interface Props {
+  children: ComponentChildren;
+  /** What a successful restore does next; the page reloads unless told otherwise. */
+  reloadPage?: () => void;
+}
 
 /**
- * Fills the record store from its mirror and settles the device passphrase before
- * any screen reads a record. Shows nothing until both steps are over; a failure of
- * either still lets the page show with what the storage holds.
+ * Opens the record store (the one-time import and the device passphrase included)
+ * before any screen reads a record. Shows nothing until then; a damaged database
+ * shows the notice instead of the page.
  */
-export function RestoreGate({ children }: { children: ComponentChildren }) {
-  const [done, setDone] = useState(false);
+export function RestoreGate({ children, reloadPage = () => window.location.reload() }: Props) {
+  const [opening, setOpening] = useState<RecordStoreOpening | null>(null);
 
   useEffect(() => {
     let live = true;
-    (async () => {
-      try {
-        await restoreFromMirror();
-      } catch (error) {
-        console.warn("[restore] the records could not be restored from the mirror", error);
-      }
-      try {
-        await ensureDeviceIdentity();
-      } catch (error) {
-        console.warn("[restore] the device identity could not be settled", error);
-      }
-      if (live) setDone(true);
-    })();
+    openRecordStore().then(
+      (result) => live && setOpening(result),
+      (error: unknown) => {
+        console.warn("[start] the record store could not be opened", error);
+        if (live) setOpening({ state: "ready" });
+      },
+    );
     return () => {
       live = false;
     };
   }, []);
 
-  return done ? <>{children}</> : null;
+  if (opening === null) return null;
+  if (opening.state === "damaged") {
+    return (
+      <DamagedDatabaseNotice
+        file={opening.file}
+        reason={opening.reason}
+        backup={opening.backup}
+        onRestore={restoreBackup}
+        onRestored={reloadPage}
+      />
+    );
+  }
+  return <>{children}</>;
 }

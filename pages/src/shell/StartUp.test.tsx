@@ -1,119 +1,131 @@
 // @vitest-environment happy-dom
-import { cleanup, render, screen } from "@testing-library/preact";
+import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { backupNow, ensureDeviceIdentity, restoreFromMirror, silentLocalBackup } from "../store";
-import { AUTO_BACKUP_INTERVAL_MS, AutoBackup } from "./AutoBackup";
+import { backupNow, getSettings, listBackups, saveSettings, storePassphrase } from "../store";
+import { adoptDeviceId, fallbackPassphrase } from "../store/passphrase";
+import { setRecordRows } from "../store/rowStore";
+import { installFakeHost, type FakeHost } from "../store/testing/fake-host";
+import { faultyRows, type FaultyRows } from "../store/testing/faultyRows";
+import { freshStore, type FreshStore } from "../store/testing/fresh-store";
+import { maker } from "./maker";
 import { RestoreGate } from "./RestoreGate";
 
-vi.mock("../store", () => ({
-  restoreFromMirror: vi.fn(),
-  ensureDeviceIdentity: vi.fn(),
-  backupNow: vi.fn(),
-  silentLocalBackup: vi.fn(),
-}));
+const MACHINE = "4c4c4544-0042-3610-8053-b7c04f4d3732";
 
-const restore = vi.mocked(restoreFromMirror);
-const identity = vi.mocked(ensureDeviceIdentity);
-const backup = vi.mocked(backupNow);
-const silent = vi.mocked(silentLocalBackup);
-
+let store: FreshStore;
+let rows: FaultyRows;
 beforeEach(() => {
-  vi.clearAllMocks();
+  store = freshStore();
+  rows = faultyRows(store.rows);
+  setRecordRows(rows);
 });
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
 
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
+function gate(reloadPage = vi.fn()) {
+  render(
+    <RestoreGate reloadPage={reloadPage}>
+      <p>the page</p>
+    </RestoreGate>,
+  );
+  return reloadPage;
 }
 
-describe("RestoreGate", () => {
-  it("shows nothing until the restore and then the device identity are done", async () => {
-    const restored = deferred<boolean>();
-    const identified = deferred<string>();
-    restore.mockReturnValue(restored.promise);
-    identity.mockReturnValue(identified.promise);
-    render(
-      <RestoreGate>
-        <p>the page</p>
-      </RestoreGate>,
-    );
-    expect(identity).not.toHaveBeenCalled();
-    restored.resolve(true);
-    await vi.waitFor(() => expect(identity).toHaveBeenCalled());
-    expect(screen.queryByText("the page")).toBeNull();
-    identified.resolve("id");
+describe("a start on a usable database", () => {
+  it("shows nothing until the old records are imported and the device settled, then the page", async () => {
+    store.local.setItem("zq_ticket_settings", JSON.stringify({ header_title: "Fort Gate" }));
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const status = rows.status;
+    rows.status = async () => (await held, status());
+    gate();
+    expect(document.body.textContent).toBe("");
+    release();
     await screen.findByText("the page");
-  });
-
-  it("shows the page when both steps fail", async () => {
-    restore.mockRejectedValue(new Error("cannot decrypt"));
-    identity.mockRejectedValue("get_machine_id failed");
-    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    render(
-      <RestoreGate>
-        <p>the page</p>
-      </RestoreGate>,
-    );
-    await screen.findByText("the page");
-    expect(warn).toHaveBeenCalledTimes(2);
+    expect((await getSettings()).header_title).toBe("Fort Gate");
+    expect(storePassphrase()).not.toBe(fallbackPassphrase);
+    expect(await store.rows.count("device")).toBe(1);
   });
 });
 
-describe("AutoBackup", () => {
+describe("a start on a damaged database", () => {
+  let host: FakeHost;
   beforeEach(() => {
-    vi.useFakeTimers();
-    backup.mockResolvedValue(undefined);
+    host = installFakeHost(MACHINE);
   });
-  afterEach(() => {
-    vi.useRealTimers();
-  });
+  afterEach(() => host.uninstall());
 
-  function setVisibility(state: "hidden" | "visible") {
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
-    document.dispatchEvent(new Event("visibilitychange"));
+  function damaged(reason = "file is not a database") {
+    rows.status = async () => ({ state: "damaged", file: "/data/zuvo-records.db", reason });
   }
 
-  it("backs up every five minutes and swallows failures", async () => {
-    backup.mockRejectedValueOnce("disk full");
-    const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
-    render(
-      <AutoBackup>
-        <p>the page</p>
-      </AutoBackup>,
+  /** A good backup of earlier records, made under this machine's passphrase. */
+  async function goodBackup(): Promise<string> {
+    adoptDeviceId(MACHINE);
+    await saveSettings({ header_title: "From the backup" });
+    const name = (await backupNow())!;
+    adoptDeviceId("");
+    rows.batches.length = 0;
+    host.calls.length = 0;
+    return name;
+  }
+
+  it("names the file and the reason, offers the newest good backup, and writes nothing", async () => {
+    const name = await goodBackup();
+    damaged();
+    const reload = gate();
+    await screen.findByRole("heading", { name: "The record database could not be opened" });
+    const notice = screen.getByRole("alertdialog");
+    expect(notice.textContent).toContain("/data/zuvo-records.db");
+    expect(notice.textContent).toContain("Reason: file is not a database");
+    expect(screen.queryByText("the page")).toBeNull();
+    expect(rows.batches).toEqual([]);
+    expect(host.callsOf("restore_backup_file")).toEqual([]);
+    expect(reload).not.toHaveBeenCalled();
+
+    const [newest] = await listBackups();
+    fireEvent.click(screen.getByRole("button", { name: `Restore backup of ${newest!.label}` }));
+    await vi.waitFor(() => expect(reload).toHaveBeenCalledOnce());
+    expect(host.callsOf("restore_backup_file")).toEqual([
+      {
+        command: "restore_backup_file",
+        args: { filename: name, kinds: "settings,credentials,transaction,commission,expense" },
+      },
+    ]);
+  });
+
+  it("says whom to call when no backup can replace it", async () => {
+    damaged();
+    gate();
+    await screen.findByRole("heading", { name: "The record database could not be opened" });
+    expect(screen.queryByRole("button")).toBeNull();
+    expect(screen.getByRole("alertdialog").textContent).toContain(
+      `No backup that can replace it was found. Do not issue tickets now: call the administrator, or the helpline ${maker.helplineText}.`,
     );
-    expect(screen.getByText("the page")).toBeTruthy();
-    vi.advanceTimersByTime(AUTO_BACKUP_INTERVAL_MS - 1);
-    expect(backup).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(1);
-    vi.advanceTimersByTime(AUTO_BACKUP_INTERVAL_MS);
-    expect(backup).toHaveBeenCalledTimes(2);
-    await vi.waitFor(() => expect(warn).toHaveBeenCalledTimes(1));
   });
 
-  it("makes a silent local backup and a backup when hidden, one silent backup on unload", () => {
-    render(<AutoBackup>page</AutoBackup>);
-    setVisibility("visible");
-    expect(silent).not.toHaveBeenCalled();
-    setVisibility("hidden");
-    expect([silent.mock.calls.length, backup.mock.calls.length]).toEqual([1, 1]);
-    window.dispatchEvent(new Event("beforeunload"));
-    window.dispatchEvent(new Event("pagehide"));
-    expect([silent.mock.calls.length, backup.mock.calls.length]).toEqual([2, 1]);
+  it("shows why a restore failed and stays", async () => {
+    await goodBackup();
+    damaged();
+    const reload = gate();
+    const restore = await screen.findByRole("button", { name: /^Restore backup of / });
+    host.failing.set(
+      "restore_backup_file",
+      "cannot move /data/zuvo-records.db aside: Permission denied",
+    );
+    fireEvent.click(restore);
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("Permission denied");
+    expect(reload).not.toHaveBeenCalled();
+    expect((restore as HTMLButtonElement).disabled).toBe(false);
   });
 
-  it("stops the timer and the listeners when it goes away", () => {
-    const { unmount } = render(<AutoBackup>page</AutoBackup>);
-    unmount();
-    vi.advanceTimersByTime(AUTO_BACKUP_INTERVAL_MS * 3);
-    setVisibility("hidden");
-    window.dispatchEvent(new Event("pagehide"));
-    expect(backup).not.toHaveBeenCalled();
-    expect(silent).not.toHaveBeenCalled();
+  it("counts a status the host cannot give as damaged", async () => {
+    rows.status = () => Promise.reject(new Error("record_status: the database thread stopped"));
+    gate();
+    await screen.findByText("Reason: record_status: the database thread stopped");
+    expect(rows.batches).toEqual([]);
   });
 });

@@ -5,33 +5,32 @@ import {
   buildBackupDocument,
   deleteBackup,
   listBackups,
+  newestRestorableBackup,
   restoreBackup,
-  silentLocalBackup,
 } from "./backups";
-import { CREDENTIALS_KEY, getCredentials, saveCredentials, signIn } from "./credentials";
+import { subscribeToChanges } from "./changes";
+import { ADMIN_ID, getCredentials, saveCredentials, signIn } from "./credentials";
+import { addCommission, addExpense, getCommissions, getExpenses } from "./entries";
 import { sealWithPassphrase } from "./envelope";
-import { DEVICE_ID_KEY, devicePassphrase, scrambleDeviceId } from "./passphrase";
-import {
-  addCommission,
-  addExpense,
-  addTransaction,
-  getCommissions,
-  getExpenses,
-  getSettings,
-  getTransactions,
-  saveSettings,
-} from "./records";
-import { nextTicketNumber } from "./serial";
-import { installFakeHost, type FakeHost } from "./testing/fake-host";
+import { getMessagingChannel, saveMessagingChannel } from "./messaging";
+import { adoptDeviceId, devicePassphrase } from "./passphrase";
+import { readRecordText } from "./recordIo";
+import type { RecordRow } from "./rows";
+import { fallbackPassphrase } from "./secrets";
+import { getSettings, saveSettings } from "./settings";
+import { databaseBackupText, installFakeHost, type FakeHost } from "./testing/fake-host";
 import { freshStore, type FreshStore } from "./testing/fresh-store";
-import { decryptEnvelope, readValue, subscribeToChanges } from "./values";
+import { addTransaction, getTransactions, type NewTransaction } from "./tickets";
+import { decryptEnvelope, encryptEnvelope } from "./values";
 
 const START = Date.parse("2025-03-14T04:30:00.000Z");
+const MACHINE = "4c4c4544-0042-3610-8053-b7c04f4d3732";
 const originalTz = process.env.TZ;
 
 let store: FreshStore;
 beforeEach(() => {
   store = freshStore();
+  adoptDeviceId(MACHINE);
   process.env.TZ = "Asia/Kolkata";
   vi.useFakeTimers({ now: START, toFake: ["Date"] });
 });
@@ -41,25 +40,57 @@ afterEach(() => {
   process.env.TZ = originalTz;
 });
 
-function someRecords(): void {
-  saveSettings({ currency: "USD" });
-  addTransaction({ ticket_number: nextTicketNumber() } as never);
-  addCommission({ person_name: "Ravi", date: "2025-03-14" } as never);
-  addExpense({ description: "Tea", date: "2025-03-14" } as never);
-  saveCredentials({ username: "manager", password: "pass-1234" });
+const ticket = { member_count: 1, total_amount: 100 } as NewTransaction;
+
+async function someRecords(): Promise<void> {
+  await saveSettings({ currency: "USD" });
+  await addTransaction(ticket);
+  await addCommission({ person_name: "Ravi", date: "2025-03-14" } as never);
+  await addExpense({ description: "Tea", date: "2025-03-14" } as never);
+  await saveCredentials({ username: "manager", password: "pass-1234" });
 }
 
-function localBackupKeys(): string[] {
-  return Array.from({ length: store.local.length }, (_, i) => store.local.key(i)!)
-    .filter((key) => key.startsWith("zq_backup_"))
-    .sort();
+async function everything() {
+  return {
+    settings: await getSettings(),
+    transactions: await getTransactions(),
+    commissions: await getCommissions(),
+    expenses: await getExpenses(),
+    username: (await getCredentials()).username,
+  };
+}
+
+/** Changes every kind of record after a backup, to see which come back. */
+async function laterChanges(): Promise<void> {
+  await saveSettings({ currency: "EUR" });
+  await addTransaction(ticket);
+  await addExpense({ description: "Lamp", date: "2025-03-14" } as never);
+  await saveCredentials({ username: "someone", password: "else-123" });
+  await saveMessagingChannel("sms", { senderId: "LATER" });
+  await signIn("someone", "else-123", true);
+}
+
+async function expectRestoredWhatStays(): Promise<void> {
+  const after = await everything();
+  expect(after.settings.currency).toBe("USD");
+  expect(after.transactions).toHaveLength(1);
+  expect(after.expenses.map((e) => e.description)).toEqual(["Tea"]);
+  expect(after.username).toBe("manager");
+  expect(await signIn("manager", "pass-1234")).toBe(true);
+  // Serials, token and messaging are not part of a backup: they stay as they are.
+  expect(await getMessagingChannel("sms")).toEqual({ senderId: "LATER" });
+  expect(await store.rows.read("token", ADMIN_ID)).not.toBeNull();
+  expect((await addTransaction(ticket)).ticket_number).toBe("20250314-ZUVO-003");
 }
 
 describe("buildBackupDocument", () => {
-  it("envelopes the five records, hashed credentials included, and nothing else", () => {
-    someRecords();
-    signIn("manager", "pass-1234", true);
-    const document = JSON.parse(decryptEnvelope(buildBackupDocument())!) as Record<string, unknown>;
+  it("envelopes the five records, hashed credentials included, and nothing else", async () => {
+    await someRecords();
+    await signIn("manager", "pass-1234", true);
+    const document = JSON.parse(decryptEnvelope(await buildBackupDocument())!) as Record<
+      string,
+      unknown
+    >;
     expect(Object.keys(document)).toEqual([
       "timestamp",
       "settings",
@@ -68,30 +99,26 @@ describe("buildBackupDocument", () => {
       "expenses",
       "credentials",
     ]);
-    expect(document).toMatchObject({
-      timestamp: new Date(START).toISOString(),
-      settings: getSettings(),
-      transactions: getTransactions(),
-      commissions: getCommissions(),
-      expenses: getExpenses(),
-      credentials: getCredentials(),
-    });
+    const { username, ...now } = await everything();
+    expect(document).toMatchObject({ timestamp: new Date(START).toISOString(), ...now });
+    expect(document.credentials).toMatchObject({ username });
     expect(JSON.stringify(document)).not.toContain("pass-1234");
   });
 });
 
 describe("without the host", () => {
-  it("keeps the ten newest local backups and lists them newest first", async () => {
+  it("keeps the ten newest and each recent day's newest, and lists them newest first", async () => {
+    vi.setSystemTime(START - 86_400_000); // the day before
+    await backupNow();
     for (let i = 0; i < 11; i++) {
       vi.setSystemTime(START + i * 1000);
       await backupNow();
     }
-    expect(localBackupKeys()).toHaveLength(10);
-    expect(localBackupKeys()).not.toContain(`zq_backup_${START}`);
     const list = await listBackups();
-    expect(list.map((b) => b.key)).toEqual(
-      Array.from({ length: 10 }, (_, i) => `zq_backup_${START + (10 - i) * 1000}`),
-    );
+    expect(list.map((b) => b.key)).toEqual([
+      ...Array.from({ length: 10 }, (_, i) => `zq_backup_${START + (10 - i) * 1000}`),
+      `zq_backup_${START - 86_400_000}`,
+    ]);
     expect(list[0]).toEqual({
       key: `zq_backup_${START + 10_000}`,
       timestamp: "2025-03-14T04:30:10.000Z",
@@ -99,166 +126,199 @@ describe("without the host", () => {
     });
   });
 
-  it("a full storage makes backupNow fail and silentLocalBackup do nothing", async () => {
-    someRecords();
-    store = freshStore(store.local.bytesUsed * 1.5); // room for the records, not for a copy
-    someRecords();
-    await expect(backupNow()).rejects.toThrow(/quota/i);
-    expect(() => silentLocalBackup()).not.toThrow();
-    expect(localBackupKeys()).toEqual([]);
+  it("restores the five records in one write, announced once", async () => {
+    await someRecords();
+    const key = (await backupNow())!;
+    await laterChanges();
+    const listener = vi.fn();
+    const stop = subscribeToChanges(listener);
+    expect(await restoreBackup(key)).toEqual({ ok: true });
+    stop();
+    expect(listener).toHaveBeenCalledOnce();
+    await expectRestoredWhatStays();
   });
 
-  it("deleteBackup removes the key", async () => {
-    await backupNow();
-    await deleteBackup(`zq_backup_${START}`);
+  it("deleteBackup removes it", async () => {
+    const key = (await backupNow())!;
+    await deleteBackup(key);
     expect(await listBackups()).toEqual([]);
+  });
+});
+
+describe("restoring a backup document", () => {
+  let host: FakeHost;
+  beforeEach(() => {
+    host = installFakeHost(MACHINE);
+  });
+  afterEach(() => host.uninstall());
+
+  function documentFile(name: string, plain: string, passphrase = devicePassphrase(MACHINE)) {
+    host.backupFolder.set(name, sealWithPassphrase("ZQ1:" + plain, passphrase));
+    return name;
+  }
+
+  it("of an older version, in place of the current records", async () => {
+    await someRecords();
+    const name = documentFile("backup_1.bak", decryptEnvelope(await buildBackupDocument())!);
+    await laterChanges();
+    expect(await restoreBackup(name)).toEqual({ ok: true });
+    await expectRestoredWhatStays();
+  });
+
+  it("empties a list that is empty in it and leaves one it lacks", async () => {
+    await someRecords();
+    const name = documentFile("backup_2.bak", '{"expenses":[],"commissions":null}');
+    expect(await restoreBackup(name)).toEqual({ ok: true });
+    expect(await getExpenses()).toEqual([]);
+    expect(await getCommissions()).toHaveLength(1);
+    expect((await getCredentials()).username).toBe("manager");
+  });
+
+  it("hashes credentials from before hashing on the way in", async () => {
+    const name = documentFile(
+      "backup_3.bak",
+      '{"credentials":{"username":"old","password":"old-pass"}}',
+      fallbackPassphrase,
+    );
+    expect(await restoreBackup(name)).toEqual({ ok: true });
+    expect(await readRecordText("credentials", ADMIN_ID)).not.toContain("old-pass");
+    expect(await signIn("old", "old-pass")).toBe(true);
+  });
+
+  it.each([
+    ["a missing file", () => "backup_9.bak", /backup_9\.bak/],
+    [
+      "an empty file",
+      () => (host.backupFolder.set("backup_4.bak", ""), "backup_4.bak"),
+      /missing or empty/,
+    ],
+    [
+      "a file of another computer",
+      () => documentFile("backup_5.bak", "{}", devicePassphrase("other-machine-0001")),
+      /made on another computer/,
+    ],
+    ["a file that is not JSON inside", () => documentFile("backup_6.bak", "{oops"), /damaged/],
+    [
+      "a list that is not a list",
+      () => documentFile("backup_7.bak", '{"expenses":{}}'),
+      /expenses are not a list/,
+    ],
+    [
+      "unreadable credentials",
+      () => documentFile("backup_8.bak", '{"settings":{},"credentials":{"username":1}}'),
+      /credentials cannot be read/,
+    ],
+  ])("refuses %s with the reason, changing nothing", async (_name, backup, reason) => {
+    await someRecords();
+    const before = await everything();
+    const listener = vi.fn();
+    const stop = subscribeToChanges(listener);
+    const outcome = await restoreBackup(backup());
+    stop();
+    expect(outcome).toEqual({ ok: false, reason: expect.stringMatching(reason) });
+    expect(await everything()).toEqual(before);
+    expect(listener).not.toHaveBeenCalled();
   });
 });
 
 describe("with the host", () => {
   let host: FakeHost;
   beforeEach(() => {
-    host = installFakeHost();
+    host = installFakeHost(MACHINE);
   });
   afterEach(() => host.uninstall());
 
-  it("writes backup files, prunes to ten, and lists them in the host's order", async () => {
-    // A name without a number sorts before the digits in descending order, so it
-    // counts as the newest and stays.
-    host.backupFolder.set("backup_old.bak", "x");
-    for (let i = 0; i < 11; i++) {
-      vi.setSystemTime(START + i);
-      await backupNow();
-    }
-    expect(host.backupFolder.size).toBe(10);
-    expect(host.backupFolder.has("backup_old.bak")).toBe(true);
-    expect(host.backupFolder.has(`backup_${START + 1}.bak`)).toBe(false);
-    expect(localBackupKeys()).toEqual([]);
-    const list = await listBackups();
-    expect(list.map((b) => b.key).slice(0, 2)).toEqual([
-      "backup_old.bak",
-      `backup_${START + 10}.bak`,
-    ]);
-    expect(list.at(-1)!.key).toBe(`backup_${START + 2}.bak`);
-  });
-
-  it("lists a file name without a number at the moment 0", async () => {
-    host.backupFolder.set("backup_manual.bak", "x");
-    expect(await listBackups()).toEqual([
-      {
-        key: "backup_manual.bak",
-        timestamp: "1970-01-01T00:00:00.000Z",
-        label: "01 Jan 1970, 05:30:00 am",
-      },
-    ]);
+  it("asks the host for a backup and passes on its answer: a name, or null when nothing changed", async () => {
+    await someRecords();
+    expect(await backupNow()).toBe(`backup_${START}.bak`);
+    vi.setSystemTime(START + 1000);
+    expect(await backupNow()).toBeNull();
+    expect(host.callsOf("record_backup")).toHaveLength(2);
+    expect(host.callsOf("save_backup_file")).toEqual([]);
   });
 
   it.each([
     ["backup_1718000000000 - Copy.bak", "2024-06-10T06:13:20.000Z"],
     ["backup_1718000000000.bak.bak", "2024-06-10T06:13:20.000Z"],
     ["backup_backup_1718000000000.bak", "1970-01-01T00:00:00.000Z"],
-    ["old.bak", "1970-01-01T00:00:00.000Z"],
-  ])("reads the moment of %s from the digits that lead its name", async (name, timestamp) => {
+    ["backup_manual.bak", "1970-01-01T00:00:00.000Z"],
+  ])("lists %s at the moment its leading digits give", async (name, timestamp) => {
     host.backupFolder.set(name, "x");
     const [line] = await listBackups();
     expect(line).toMatchObject({ key: name, timestamp });
   });
 
-  it("silentLocalBackup writes a local key even with the host, not listed there", async () => {
-    silentLocalBackup();
-    expect(localBackupKeys()).toEqual([`zq_backup_${START}`]);
-    expect(await listBackups()).toEqual([]);
+  it("restores a database backup's five kinds through the host, announced once", async () => {
+    await someRecords();
+    const name = (await backupNow())!;
+    await laterChanges();
+    const listener = vi.fn();
+    const stop = subscribeToChanges(listener);
+    expect(await restoreBackup(name)).toEqual({ ok: true });
+    stop();
+    expect(listener).toHaveBeenCalledOnce();
+    expect(host.callsOf("restore_backup_file")).toEqual([
+      {
+        command: "restore_backup_file",
+        args: { filename: name, kinds: "settings,credentials,transaction,commission,expense" },
+      },
+    ]);
+    await expectRestoredWhatStays();
   });
 
-  it("passes a failing host call to the caller", async () => {
-    host.failing.set("save_backup_file", "No space left on device (os error 28)");
+  it("refuses a database backup made on another computer before the host changes anything", async () => {
+    await someRecords();
+    const foreign: RecordRow = {
+      kind: "settings",
+      id: "local",
+      day: "",
+      created: "",
+      body: sealWithPassphrase('ZQ1:{"currency":"EUR"}', devicePassphrase("other-machine-0001")),
+    };
+    host.backupFolder.set("backup_5.bak", databaseBackupText([foreign]));
+    const outcome = await restoreBackup("backup_5.bak");
+    expect(outcome).toEqual({
+      ok: false,
+      reason: expect.stringContaining("made on another computer"),
+    });
+    expect(host.callsOf("restore_backup_file")).toEqual([]);
+    expect((await getSettings()).currency).toBe("USD");
+  });
+
+  it("gives the host's reason when the file fails its check", async () => {
+    host.backupFolder.set("backup_6.bak", "SQLite format 3\u0000 {broken");
+    const outcome = await restoreBackup("backup_6.bak");
+    expect(outcome).toEqual({
+      ok: false,
+      reason: expect.stringContaining("fails the integrity check"),
+    });
+  });
+
+  it("passes a failing host call of backupNow and deleteBackup to the caller", async () => {
+    host.failing.set("record_backup", "No space left on device (os error 28)");
     await expect(backupNow()).rejects.toBe("No space left on device (os error 28)");
     host.failing.set("delete_backup_file", "Permission denied (os error 13)");
     await expect(deleteBackup("backup_1.bak")).rejects.toBe("Permission denied (os error 13)");
   });
 
-  it("restores the five records, announcing each, and leaves the counters", async () => {
-    someRecords();
-    await backupNow();
-    const backup = `backup_${START}.bak`;
-    saveSettings({ currency: "EUR" });
-    addTransaction({ ticket_number: nextTicketNumber() } as never);
-    saveCredentials({ username: "someone", password: "else-123" });
-    const listener = vi.fn();
-    const stop = subscribeToChanges(listener);
-    expect(await restoreBackup(backup)).toBe(true);
-    stop();
-    expect(listener).toHaveBeenCalledTimes(5);
-    expect(getSettings().currency).toBe("USD");
-    expect(getTransactions()).toHaveLength(1);
-    expect(signIn("manager", "pass-1234")).toBe(true);
-    expect(nextTicketNumber()).toBe("20250314-ZUVO-003");
-  });
-
-  function fileWith(document: Record<string, unknown>): string {
-    const name = `backup_${START + 1}.bak`;
-    host.backupFolder.set(
-      name,
-      sealWithPassphrase("ZQ1:" + JSON.stringify(document), devicePassphrase("other-machine-0001")),
-    );
-    return name;
-  }
-
-  it.each([
-    ["a missing file", () => "backup_1.bak"],
-    ["an empty file", () => (host.backupFolder.set("backup_2.bak", ""), "backup_2.bak")],
-    ["a file of another machine", () => fileWith({ expenses: [] })],
-    [
-      "a file that is not JSON inside",
-      () => {
-        host.backupFolder.set(
-          "backup_3.bak",
-          sealWithPassphrase("ZQ1:{oops", devicePassphrase("4c4c4544-0042-3610-8053-b7c04f4d3732")),
-        );
-        return "backup_3.bak";
+  it("finds the newest backup that passes the checks; a damaged database takes only a database copy", async () => {
+    await someRecords();
+    const good = (await backupNow())!;
+    const foreign = databaseBackupText([
+      {
+        kind: "expense",
+        id: "e",
+        day: "",
+        created: "",
+        body: sealWithPassphrase("ZQ1:{}", "other"),
       },
-    ],
-  ])("gives false for %s and changes nothing", async (_name, backup) => {
-    vi.spyOn(console, "warn").mockImplementation(() => {});
-    store.local.setItem(DEVICE_ID_KEY, scrambleDeviceId("4c4c4544-0042-3610-8053-b7c04f4d3732"));
-    someRecords();
-    const before = JSON.stringify(Object.entries(store.local));
-    const snapshot = [getSettings(), getTransactions(), getExpenses(), getCredentials().username];
-    expect(await restoreBackup(backup())).toBe(false);
-    expect([getSettings(), getTransactions(), getExpenses(), getCredentials().username]).toEqual(
-      snapshot,
-    );
-    expect(JSON.stringify(Object.entries(store.local))).toBe(before);
-  });
-
-  it("an empty list in the backup empties the list; a missing member leaves its record", async () => {
-    someRecords();
-    const before = readValue(CREDENTIALS_KEY);
-    const name = `backup_${START + 5}.bak`;
-    // No device identifier is stored, so the fallback passphrase is in force.
-    const { fallbackPassphrase } = await import("./secrets");
-    host.backupFolder.set(
-      name,
-      sealWithPassphrase('ZQ1:{"expenses":[],"commissions":null}', fallbackPassphrase),
-    );
-    expect(await restoreBackup(name)).toBe(true);
-    expect(getExpenses()).toEqual([]);
-    expect(getCommissions()).toHaveLength(1);
-    expect(readValue(CREDENTIALS_KEY)).toBe(before);
-  });
-
-  it("a backup from before hashing restores credentials as a hash that signs in", async () => {
-    const { fallbackPassphrase } = await import("./secrets");
-    const name = `backup_${START + 6}.bak`;
-    host.backupFolder.set(
-      name,
-      sealWithPassphrase(
-        'ZQ1:{"credentials":{"username":"old","password":"old-pass"}}',
-        fallbackPassphrase,
-      ),
-    );
-    expect(await restoreBackup(name)).toBe(true);
-    expect(readValue(CREDENTIALS_KEY)).not.toContain("old-pass");
-    expect(signIn("old", "old-pass")).toBe(true);
+    ]);
+    host.backupFolder.set(`backup_${START + 3}.bak`, foreign);
+    host.backupFolder.set(`backup_${START + 2}.bak`, "SQLite format 3\u0000 broken");
+    host.backupFolder.set(`backup_${START + 1}.bak`, encryptEnvelope("{}"));
+    expect((await newestRestorableBackup())?.key).toBe(`backup_${START + 1}.bak`);
+    expect((await newestRestorableBackup(true))?.key).toBe(good);
+    host.backupFolder.delete(good);
+    expect(await newestRestorableBackup(true)).toBeNull();
   });
 });

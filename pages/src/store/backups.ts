@@ -1,24 +1,26 @@
-// Backups: an envelope of every record at one moment, as files in the backup
-// folder (with the host) or as "zq_backup_" keys; ten of each are kept.
+// Backups. With the host: consistent copies of the record database made by the host
+// ("backup_" + ms + ".bak" in the backup folder); backup files of older versions,
+// which are backup documents, still list and restore. Without the host: backup
+// documents in the browser (browserBackups.ts). Retention is the same in both.
 
 import { hasHost, invokeHost } from "./bridge";
-import { CREDENTIALS_KEY, getCredentials, hashCredentials, parseCredentials } from "./credentials";
-import { scheduleMirror } from "./mirror";
+import { buildBackupDocument, documentTextBatch, type RestoreOutcome } from "./backupDocument";
 import {
-  COMMISSIONS_KEY,
-  EXPENSES_KEY,
-  SETTINGS_KEY,
-  TRANSACTIONS_KEY,
-  getCommissions,
-  getExpenses,
-  getSettings,
-  getTransactions,
-} from "./records";
-import { BACKUP_KEY_PREFIX, localArea, localBackupKeys } from "./storage";
+  browserBackupKeys,
+  deleteBrowserBackup,
+  momentOfBackupKey,
+  putBrowserBackup,
+  readBrowserBackup,
+} from "./browserBackups";
+import { queuedWrite } from "./recordIo";
+import { isPlainObject } from "./recordPlaces";
 import type { BackupDuzov } from "./types";
-import { decryptEnvelope, encryptEnvelope, writeValue } from "./values";
+import { decryptEnvelope } from "./values";
 
-export const BACKUPS_KEPT = 10;
+export type { RestoreOutcome };
+
+/** The kinds a backup restores; serials, token, messaging and the device row stay. */
+export const RESTORED_KINDS = "settings,credentials,transaction,commission,expense";
 
 const LABEL_OPTIONS: Intl.DateTimeFormatOptions = {
   day: "2-digit",
@@ -29,49 +31,22 @@ const LABEL_OPTIONS: Intl.DateTimeFormatOptions = {
   second: "2-digit",
 };
 
-/** The envelope of every record now: settings, tickets, commissions, expenses, credentials. */
-export function buildBackupDocument(now: Date = new Date()): string {
-  const document = {
-    timestamp: now.toISOString(),
-    settings: getSettings(),
-    transactions: getTransactions(),
-    commissions: getCommissions(),
-    expenses: getExpenses(),
-    credentials: getCredentials(),
-  };
-  return encryptEnvelope(JSON.stringify(document));
+function textOf(error: unknown): string {
+  if (typeof error === "string") return error;
+  return error instanceof Error ? error.message || error.name : String(error);
 }
 
-function writeLocalBackup(millis: number, envelope: string): void {
-  const area = localArea();
-  area.setItem(BACKUP_KEY_PREFIX + millis, envelope);
-  const keys = localBackupKeys();
-  for (const key of keys.slice(0, Math.max(0, keys.length - BACKUPS_KEPT))) area.removeItem(key);
-}
-
-/** Makes a backup and keeps the ten newest. Errors reach the caller. */
-export async function backupNow(): Promise<void> {
+/**
+ * Makes a backup now. Gives its file name or key; null when the host found nothing
+ * changed since its newest backup. Errors reach the caller.
+ */
+export async function backupNow(): Promise<string | null> {
+  if (hasHost()) {
+    const name = await invokeHost<unknown>("record_backup");
+    return typeof name === "string" ? name : null;
+  }
   const now = new Date();
-  const envelope = buildBackupDocument(now);
-  if (!hasHost()) {
-    writeLocalBackup(now.getTime(), envelope);
-    return;
-  }
-  await invokeHost("save_backup_file", { filename: `backup_${now.getTime()}.bak`, data: envelope });
-  const names = await invokeHost<string[]>("list_backup_files");
-  for (const name of names.slice(BACKUPS_KEPT)) {
-    await invokeHost("delete_backup_file", { filename: name });
-  }
-}
-
-/** A local backup even with the host, for page hide and unload; a full storage means no backup. */
-export function silentLocalBackup(): void {
-  try {
-    const now = new Date();
-    writeLocalBackup(now.getTime(), buildBackupDocument(now));
-  } catch {
-    /* no room or no storage: nothing to report at unload */
-  }
+  return putBrowserBackup(now, await buildBackupDocument(now));
 }
 
 function backupLine(key: string, millis: number, labels: Intl.DateTimeFormat): BackupDuzov {
@@ -86,7 +61,7 @@ function momentOf(text: string): number {
   return Number.isNaN(millis) ? 0 : millis;
 }
 
-/** Backups newest first: the files with the host, the local keys without it. */
+/** Backups newest first: the files with the host, the browser's own without it. */
 export async function listBackups(): Promise<BackupDuzov[]> {
   const labels = new Intl.DateTimeFormat("en-IN", LABEL_OPTIONS);
   if (hasHost()) {
@@ -95,50 +70,102 @@ export async function listBackups(): Promise<BackupDuzov[]> {
       backupLine(name, momentOf(name.replace("backup_", "").replace(".bak", "")), labels),
     );
   }
-  return localBackupKeys()
-    .reverse()
-    .map((key) => backupLine(key, momentOf(key.slice(BACKUP_KEY_PREFIX.length)), labels));
+  return (await browserBackupKeys()).map((key) => backupLine(key, momentOfBackupKey(key), labels));
 }
 
-const restoredRecords: [member: string, key: string][] = [
-  ["settings", SETTINGS_KEY],
-  ["transactions", TRANSACTIONS_KEY],
-  ["commissions", COMMISSIONS_KEY],
-  ["expenses", EXPENSES_KEY],
-  ["credentials", CREDENTIALS_KEY],
-];
-
-function restoredText(member: string, value: unknown): string {
-  if (member !== "credentials") return JSON.stringify(value);
-  const credentials = parseCredentials(value);
-  // A backup from before hashing carries the password as typed; it is hashed as it comes in.
-  if (credentials && "password" in credentials) {
-    return JSON.stringify(hashCredentials(credentials));
-  }
-  return JSON.stringify(value);
+interface DatabaseCheck {
+  format: "database";
+  probe: { kind: string; id: string; body: string } | null;
 }
 
-/** Overwrites the five records with the backup's. False when it cannot be read here. */
-export async function restoreBackup(key: string): Promise<boolean> {
-  try {
-    const text = hasHost()
-      ? await invokeHost<string | null>("load_backup_file", { filename: key })
-      : localArea().getItem(key);
-    if (typeof text !== "string" || text === "") return false;
-    const plain = decryptEnvelope(text);
-    if (plain === null) return false;
-    const document: unknown = JSON.parse(plain);
-    if (typeof document !== "object" || document === null || Array.isArray(document)) return false;
-    const members = document as Record<string, unknown>;
-    for (const [member, recordKey] of restoredRecords) {
-      const value = members[member];
-      if (value !== undefined && value !== null) writeValue(recordKey, restoredText(member, value));
+type BackupCheck = DatabaseCheck | { format: "document" };
+
+async function checkBackupFile(filename: string): Promise<BackupCheck> {
+  const answer = await invokeHost<unknown>("check_backup_file", {
+    filename,
+    probeKinds: RESTORED_KINDS,
+  });
+  if (isPlainObject(answer) && answer.format === "document") return { format: "document" };
+  if (isPlainObject(answer) && answer.format === "database") {
+    const probe = answer.probe;
+    if (probe === null) return { format: "database", probe: null };
+    if (isPlainObject(probe) && typeof probe.body === "string") {
+      return { format: "database", probe: probe as DatabaseCheck["probe"] };
     }
-    return true;
+  }
+  throw `The host gave an answer about ${filename} that this version does not understand.`;
+}
+
+function foreignBackup(name: string): string {
+  return `The backup ${name} was made on another computer: its records cannot be opened here, so it was not restored.`;
+}
+
+async function restoreDocument(name: string, text: string | null): Promise<RestoreOutcome> {
+  const batch = documentTextBatch(name, text);
+  if (typeof batch === "string") return { ok: false, reason: batch };
+  await queuedWrite(undefined, (rows) => rows.write(batch));
+  return { ok: true };
+}
+
+async function restoreHostBackup(filename: string): Promise<RestoreOutcome> {
+  const check = await checkBackupFile(filename);
+  if (check.format === "document") {
+    return restoreDocument(
+      filename,
+      await invokeHost<string | null>("load_backup_file", { filename }),
+    );
+  }
+  if (check.probe && decryptEnvelope(check.probe.body) === null) {
+    return { ok: false, reason: foreignBackup(filename) };
+  }
+  await queuedWrite(undefined, () =>
+    invokeHost("restore_backup_file", { filename, kinds: RESTORED_KINDS }),
+  );
+  return { ok: true };
+}
+
+/**
+ * Puts the backup's settings, credentials, tickets, commissions and expenses in
+ * place of the current ones; serials, token, messaging and the device row stay.
+ * Announces the change after a restore; a refusal changes nothing and says why.
+ */
+export async function restoreBackup(key: string): Promise<RestoreOutcome> {
+  try {
+    return hasHost()
+      ? await restoreHostBackup(key)
+      : await restoreDocument(key, await readBrowserBackup(key));
   } catch (error) {
-    console.warn(`Restoring the backup ${key} failed:`, error);
+    return { ok: false, reason: `The backup ${key} was not restored: ${textOf(error)}` };
+  }
+}
+
+/** True when the backup could be restored here now (for the damaged-database notice). */
+async function isRestorable(key: string, wholeDatabase: boolean): Promise<boolean> {
+  try {
+    if (!hasHost()) {
+      return typeof documentTextBatch(key, await readBrowserBackup(key)) !== "string";
+    }
+    const check = await checkBackupFile(key);
+    // Only a database copy can stand in for a damaged database file.
+    if (check.format === "document") return !wholeDatabase;
+    return check.probe === null || decryptEnvelope(check.probe.body) !== null;
+  } catch {
     return false;
   }
+}
+
+/** The newest backup that passes the checks; null when none does. */
+export async function newestRestorableBackup(wholeDatabase = false): Promise<BackupDuzov | null> {
+  let backups: BackupDuzov[];
+  try {
+    backups = await listBackups();
+  } catch {
+    return null;
+  }
+  for (const backup of backups) {
+    if (await isRestorable(backup.key, wholeDatabase)) return backup;
+  }
+  return null;
 }
 
 export async function deleteBackup(key: string): Promise<void> {
@@ -146,6 +173,7 @@ export async function deleteBackup(key: string): Promise<void> {
     await invokeHost("delete_backup_file", { filename: key });
     return;
   }
-  localArea().removeItem(key);
-  scheduleMirror();
+  await deleteBrowserBackup(key);
 }
+
+export { buildBackupDocument };

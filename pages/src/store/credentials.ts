@@ -5,14 +5,13 @@
 import { pbkdf2 } from "@noble/hashes/pbkdf2.js";
 import { sha256 } from "@noble/hashes/sha2.js";
 import { bytesToHex, hexToBytes } from "@noble/hashes/utils.js";
-import { scheduleMirror } from "./mirror";
+import { readRecordJson, readRecordText, sealedPut, writeBatch } from "./recordIo";
 import { defaultAdminPassword } from "./secrets";
-import { localArea, sessionArea } from "./storage";
+import { sessionArea } from "./storage";
 import type { AdminToken, Credentials, NewCredentials } from "./types";
-import { readValue, writeValue } from "./values";
 
-export const CREDENTIALS_KEY = "zq_admin_auth";
-export const TOKEN_KEY = "zq_admin_token";
+/** The id of the credentials row and of the token row. */
+export const ADMIN_ID = "admin";
 export const SESSION_KEY = "zq_admin_session";
 export const DEFAULT_USERNAME = "admin";
 /** About 40 ms per check on the counter machines. */
@@ -21,7 +20,7 @@ const MAX_ITERATIONS = 1_000_000;
 const TOKEN_LIFETIME_MS = 86_400_000;
 
 /** A stored record: hashed, or plain from before hashing. */
-type StoredCredentials = Credentials | NewCredentials;
+export type StoredCredentials = Credentials | NewCredentials;
 
 function hashPassword(password: string, salt: Uint8Array, iterations: number): string {
   return bytesToHex(pbkdf2(sha256, password, salt, { c: iterations, dkLen: 32 }));
@@ -65,14 +64,8 @@ export function parseCredentials(value: unknown): StoredCredentials | null {
   return null;
 }
 
-function readStoredCredentials(): StoredCredentials | null {
-  const text = readValue(CREDENTIALS_KEY);
-  if (text === null) return null;
-  try {
-    return parseCredentials(JSON.parse(text));
-  } catch {
-    return null;
-  }
+async function readStoredCredentials(): Promise<StoredCredentials | null> {
+  return parseCredentials(await readRecordJson("credentials", ADMIN_ID));
 }
 
 function matches(stored: StoredCredentials | null, password: string): boolean {
@@ -89,8 +82,8 @@ function matches(stored: StoredCredentials | null, password: string): boolean {
 let defaultCredentialsHashed: Credentials | undefined;
 
 /** The credentials in force, always in hashed form (the defaults when none are stored). */
-export function getCredentials(): Credentials {
-  const stored = readStoredCredentials();
+export async function getCredentials(): Promise<Credentials> {
+  const stored = await readStoredCredentials();
   if (stored === null) {
     defaultCredentialsHashed ??= hashCredentials({
       username: DEFAULT_USERNAME,
@@ -101,27 +94,37 @@ export function getCredentials(): Credentials {
   return "password" in stored ? hashCredentials(stored) : stored;
 }
 
+function writeCredentials(credentials: Credentials): Promise<void> {
+  return writeBatch("credentials", [
+    sealedPut("credentials", ADMIN_ID, JSON.stringify(credentials)),
+  ]);
+}
+
 /** Stores new credentials; the password is hashed here and never kept as typed. */
-export function saveCredentials(credentials: NewCredentials): void {
+export async function saveCredentials(credentials: NewCredentials): Promise<void> {
   if (typeof credentials.username !== "string" || typeof credentials.password !== "string") {
     throw new TypeError("saveCredentials needs a username and a password, both texts");
   }
-  writeValue(CREDENTIALS_KEY, JSON.stringify(hashCredentials(credentials)));
+  await writeCredentials(hashCredentials(credentials));
 }
 
 /** True when the password is the one in force (for the credentials form's current-password check). */
-export function verifyPassword(password: string): boolean {
-  return matches(readStoredCredentials(), password);
+export async function verifyPassword(password: string): Promise<boolean> {
+  return matches(await readStoredCredentials(), password);
 }
 
 /** Exact comparison of both texts; on success sets the session flag and, when asked, a 24-hour token. */
-export function signIn(username: string, password: string, remember = false): boolean {
-  const stored = readStoredCredentials();
+export async function signIn(
+  username: string,
+  password: string,
+  remember = false,
+): Promise<boolean> {
+  const stored = await readStoredCredentials();
   const expectedUsername = stored?.username ?? DEFAULT_USERNAME;
   if (username !== expectedUsername || !matches(stored, password)) return false;
   if (stored !== null && "password" in stored) {
     try {
-      writeValue(CREDENTIALS_KEY, JSON.stringify(hashCredentials(stored)));
+      await writeCredentials(hashCredentials(stored));
     } catch (error) {
       console.warn(
         "The password could not be stored as a hash yet; it will be at the next sign-in:",
@@ -129,42 +132,58 @@ export function signIn(username: string, password: string, remember = false): bo
       );
     }
   }
-  sessionArea().setItem(SESSION_KEY, "1");
   if (remember) {
     const token: AdminToken = { expires: Date.now() + TOKEN_LIFETIME_MS };
-    writeValue(TOKEN_KEY, JSON.stringify(token));
+    await writeBatch("token", [sealedPut("token", ADMIN_ID, JSON.stringify(token))]);
   }
+  sessionArea().setItem(SESSION_KEY, "1");
   return true;
 }
 
-export function isSignedIn(): boolean {
-  if (sessionArea().getItem(SESSION_KEY) === "1") return true;
-  const text = readValue(TOKEN_KEY);
-  if (!text) return false;
-  let expires: unknown;
+const NO_TOKEN = Symbol("no readable token");
+
+async function tokenExpiry(): Promise<unknown> {
+  const text = await readRecordText("token", ADMIN_ID);
+  if (!text) return NO_TOKEN;
   try {
-    expires = (JSON.parse(text) as Partial<AdminToken> | null)?.expires;
+    return (JSON.parse(text) as Partial<AdminToken> | null)?.expires;
   } catch {
-    expires = undefined;
+    return undefined;
   }
+}
+
+function removeToken(): Promise<void> {
+  return writeBatch("token", [{ op: "delete", kind: "token", id: ADMIN_ID }]);
+}
+
+export async function isSignedIn(): Promise<boolean> {
+  if (sessionArea().getItem(SESSION_KEY) === "1") return true;
+  const expires = await tokenExpiry();
+  // A token that opens under no passphrase here, or an empty one, reads as absent and stays.
+  if (expires === NO_TOKEN) return false;
   if (typeof expires === "number" && expires > Date.now()) {
     sessionArea().setItem(SESSION_KEY, "1");
     return true;
   }
-  localArea().removeItem(TOKEN_KEY);
-  scheduleMirror();
+  try {
+    await removeToken();
+  } catch (error) {
+    console.warn(
+      "The expired sign-in token could not be removed; it is tried again next time:",
+      error,
+    );
+  }
   return false;
 }
 
-export function signOut(): void {
+export async function signOut(): Promise<void> {
   sessionArea().removeItem(SESSION_KEY);
-  localArea().removeItem(TOKEN_KEY);
-  scheduleMirror();
+  await removeToken();
 }
 
 /** True while the default user name and password are in force. */
-export function usesDefaultCredentials(): boolean {
-  const stored = readStoredCredentials();
+export async function usesDefaultCredentials(): Promise<boolean> {
+  const stored = await readStoredCredentials();
   if (stored === null) return true;
   return stored.username === DEFAULT_USERNAME && matches(stored, defaultAdminPassword);
 }

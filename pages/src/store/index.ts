@@ -1,35 +1,55 @@
 // The pages' data layer: every screen reaches the records through these operations.
+//
+// Where records live: each record is one row (rows.ts) of the record database, the
+// host's SQLite file inside the desktop host, IndexedDB "zuvo-duzov-records" in a
+// plain browser. Rows by kind and id: settings/"local", credentials/"admin",
+// token/"admin", messaging/"email"|"sms"|"whatsapp", serial/YYYYMMDD (the count of
+// numbers taken that day), transaction|commission|expense/the record's UUID (day:
+// the ticket's serial day, the entry's date), device/"mid" (the scrambled device
+// identifier, the only body that is not an envelope), meta/"seed-import". Every
+// other body is the envelope of the record's compact JSON under storePassphrase().
+// Only the sign-in flag stays in sessionStorage.
+//
+// What is written when: each operation writes its rows in one batch, durable before
+// it resolves, through one queue per page; a ticket and its day's serial go in the
+// same batch. Every successful write announces "zq-storage-change"; a failed one
+// writes and announces nothing. At start (openRecordStore) the records of older
+// versions (local storage and the seed-format database) are imported once, then the
+// device identity is settled; a damaged database is left untouched.
+//
+// What a backup holds: with the host, a copy of the whole database made by the host;
+// restoring takes back settings, credentials, tickets, commissions and expenses and
+// keeps serials, token, messaging and the device row. Without the host (and in the
+// backup files of older versions), a backup is the envelope of a document of those
+// five records.
 
 export { setStorageAreas } from "./storage";
 export { scrambleDeviceId, descrambleDeviceId, storePassphrase } from "./passphrase";
+export { encryptEnvelope, decryptEnvelope } from "./values";
+export { emitChange, subscribeToChanges, CHANGE_EVENT } from "./changes";
+export { ensureDeviceIdentity } from "./deviceIdentity";
+export { openRecordStore } from "./openRecordStore";
+export type { RecordStoreOpening } from "./openRecordStore";
+export { defaultSettings, getSettings, saveSettings } from "./settings";
 export {
-  readValue,
-  writeValue,
-  encryptEnvelope,
-  decryptEnvelope,
-  emitChange,
-  subscribeToChanges,
-  CHANGE_EVENT,
-} from "./values";
-export { ensureDeviceIdentity } from "./device-identity";
-export {
-  defaultSettings,
-  getSettings,
-  saveSettings,
   getTransactions,
   addTransaction,
   deleteTransaction,
   clearTransactions,
   clearTransactionsAndSerials,
+} from "./tickets";
+export type { NewTransaction } from "./tickets";
+export {
   getCommissions,
   addCommission,
   deleteCommission,
   getExpenses,
   addExpense,
   deleteExpense,
-} from "./records";
+} from "./entries";
+export { getMessagingChannel, saveMessagingChannel } from "./messaging";
+export type { MessagingChannel } from "./messaging";
 export { localDateString } from "./calendar";
-export { nextTicketNumber } from "./serial";
 export {
   getCredentials,
   saveCredentials,
@@ -40,16 +60,17 @@ export {
   usesDefaultCredentials,
   DEFAULT_USERNAME,
 } from "./credentials";
-export { scheduleMirror, flushMirror, restoreFromMirror, takeSnapshot } from "./mirror";
 export {
   buildBackupDocument,
   backupNow,
-  silentLocalBackup,
   listBackups,
   restoreBackup,
   deleteBackup,
-  BACKUPS_KEPT,
+  newestRestorableBackup,
 } from "./backups";
+export type { RestoreOutcome } from "./backups";
+export { BACKUPS_KEPT } from "./backupRetention";
 export { hasHost, invokeHost } from "./bridge";
 export type { HostCommand } from "./bridge";
+export type { DayRange } from "./rows";
 export type * from "./types";

@@ -2,12 +2,13 @@
 // The stored formats against Debian's openssl command, the reference implementation.
 import { execFileSync } from "node:child_process";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { encryptDatabasePayload, restoreFromMirror, takeSnapshot, flushMirror } from "./mirror";
-import { DEVICE_ID_KEY, devicePassphrase, scrambleDeviceId } from "./passphrase";
+import { adoptDeviceId, devicePassphrase } from "./passphrase";
+import { readRecordText, sealedPut } from "./recordIo";
 import { databasePassphrase, fallbackPassphrase } from "./secrets";
+import { importSeedData } from "./seedImport";
 import { installFakeHost, type FakeHost } from "./testing/fake-host";
 import { freshStore, type FreshStore } from "./testing/fresh-store";
-import { decryptEnvelope, encryptEnvelope, readValue, writeValue } from "./values";
+import { getExpenses } from "./entries";
 
 const DEVICE_ID = "4c4c4544-0042-3610-8053-b7c04f4d3732";
 
@@ -31,7 +32,7 @@ function opensslEncrypt(plain: string, passphrase: string): string {
 
 const texts = [
   ["an empty list", "[]"],
-  ["a ticket list", '[{"ticket_number":"20250314-ZUVO-001","total_amount":250,"notes":null}]'],
+  ["a ticket", '{"ticket_number":"20250314-ZUVO-001","total_amount":250,"notes":null}'],
   ["non-ASCII text", '{"header_title":"टिकट घर ₹","footer_text":"Danke 🎟️"}'],
   ["a counter", "1000"],
 ];
@@ -42,50 +43,42 @@ beforeEach(() => {
 });
 
 describe.each([
-  ["the fallback passphrase", null, fallbackPassphrase],
+  ["the fallback passphrase", "", fallbackPassphrase],
   ["the device passphrase", DEVICE_ID, devicePassphrase(DEVICE_ID)],
-])("envelopes under %s", (_name, deviceId, passphrase) => {
+])("row bodies under %s", (_name, deviceId, passphrase) => {
   beforeEach(() => {
-    if (deviceId) store.local.setItem(DEVICE_ID_KEY, scrambleDeviceId(deviceId));
+    adoptDeviceId(deviceId);
   });
 
-  it.each(texts)("made by the store open with openssl enc -d: %s", (_n, text) => {
-    const plain = opensslDecrypt(encryptEnvelope(text), passphrase);
-    expect(plain.startsWith("ZQ1:")).toBe(true);
-    expect(plain.slice(4)).toBe(text);
+  it.each(texts)("stored by the store open with openssl enc -d: %s", async (_n, text) => {
+    await store.rows.write([sealedPut("settings", "local", text)]);
+    const plain = opensslDecrypt((await store.rows.read("settings", "local"))!, passphrase);
+    expect(plain).toBe("ZQ1:" + text);
   });
 
-  it.each(texts)("made by openssl enc open in the store: %s", (_n, text) => {
-    const sealed = opensslEncrypt("ZQ1:" + text, passphrase);
-    expect(decryptEnvelope(sealed)).toBe(text);
-    store.local.setItem("zq_expenses", sealed);
-    expect(readValue("zq_expenses")).toBe(text);
+  it.each(texts)("sealed by openssl enc open in the store: %s", async (_n, text) => {
+    const body = opensslEncrypt("ZQ1:" + text, passphrase);
+    await store.rows.write([
+      { op: "put", kind: "settings", id: "local", day: "", created: "", body },
+    ]);
+    expect(await readRecordText("settings", "local")).toBe(text);
   });
 });
 
-describe("the database payload", () => {
+describe("the database file of an older version", () => {
   let host: FakeHost;
   beforeEach(() => {
     host = installFakeHost(DEVICE_ID);
   });
   afterEach(() => host.uninstall());
 
-  it("written by the mirror opens with openssl enc -d, untagged", async () => {
-    writeValue("zq_ticket_transactions", texts[1]![1]!);
-    await flushMirror();
-    const plain = opensslDecrypt(host.databaseFile!, databasePassphrase);
-    expect(plain.startsWith("ZQ1:")).toBe(false);
-    expect(JSON.parse(plain)).toEqual(takeSnapshot());
-    expect(opensslDecrypt(encryptDatabasePayload("{}"), databasePassphrase)).toBe("{}");
-  });
-
-  it("sealed by openssl enc restores in the store", async () => {
-    const envelope = encryptEnvelope('[{"description":"Tea"}]');
+  it("sealed by openssl enc, untagged, is imported", async () => {
+    const envelope = opensslEncrypt('ZQ1:[{"id":"e1","description":"Tea"}]', fallbackPassphrase);
     host.databaseFile = opensslEncrypt(
       JSON.stringify({ zq_expenses: envelope }),
       databasePassphrase,
     );
-    expect(await restoreFromMirror()).toBe(true);
-    expect(readValue("zq_expenses")).toBe('[{"description":"Tea"}]');
+    await importSeedData();
+    expect(await getExpenses()).toEqual([{ id: "e1", description: "Tea" }]);
   });
 });

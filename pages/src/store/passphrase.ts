@@ -1,16 +1,16 @@
-// Which passphrase the records are sealed under: the device passphrase once a
-// device identifier is stored, the fallback passphrase before that.
+// Which passphrase the records are sealed under: the device passphrase once the
+// device identifier is known (read from the device row at start-up), the fallback
+// passphrase before that. Kept in memory so every seal and open stays synchronous.
 
 import { utf8ToBytes } from "@noble/hashes/utils.js";
 import { base64ToBytes, bytesToBase64 } from "./base64";
 import { deviceIdScrambleKey, devicePassphrasePrefix, fallbackPassphrase } from "./secrets";
-import { localArea } from "./storage";
-
-export const DEVICE_ID_KEY = "zq__device_mid";
 
 const scrambleBytes = utf8ToBytes(deviceIdScrambleKey);
 // A leading byte-order mark is part of the identifier, not a marker to drop.
 const lenientUtf8 = new TextDecoder("utf-8", { ignoreBOM: true });
+
+let knownDeviceId = "";
 
 function xorWithKey(bytes: Uint8Array): Uint8Array {
   return bytes.map((byte, i) => byte ^ scrambleBytes[i % scrambleBytes.length]!);
@@ -31,16 +31,19 @@ export function devicePassphrase(deviceId: string): string {
   return devicePassphrasePrefix + deviceId.replaceAll("-", "").slice(0, 24);
 }
 
-/** The identifier stored on this device, or "" when there is none. */
-export function storedDeviceId(): string {
-  const stored = localArea().getItem(DEVICE_ID_KEY);
-  return stored ? descrambleDeviceId(stored) : "";
+/** The identifier the store seals under now; "" while none is known. */
+export function currentDeviceId(): string {
+  return knownDeviceId;
 }
 
-/** The passphrase in force now, worked out afresh on every call. */
+/** Makes the identifier the one records are sealed under from now on ("" for none). */
+export function adoptDeviceId(id: string): void {
+  knownDeviceId = id;
+}
+
+/** The passphrase in force now. */
 export function storePassphrase(): string {
-  const id = storedDeviceId();
-  return id ? devicePassphrase(id) : fallbackPassphrase;
+  return knownDeviceId ? devicePassphrase(knownDeviceId) : fallbackPassphrase;
 }
 
 export { fallbackPassphrase };

@@ -48,7 +48,7 @@ export interface CategoryFields {
   female_price?: number;
 }
 
-/** What the counter hands to addTransaction; the store adds id, total_persons and created_at. */
+/** A ticket's own fields; addTransaction draws ticket_number and adds id, total_persons and created_at. */
 export interface TransactionInput extends CategoryFields {
   ticket_number: string;
   transaction_date: string;
@@ -119,7 +119,7 @@ export interface NewCredentials {
 
 /** One line of the backup list. */
 export interface BackupDuzov {
-  /** The backup file name (with the host) or the storage key. */
+  /** The backup file name (with the host) or the browser backup's key. */
   key: string;
   /** ISO-8601 UTC moment read from the name. */
   timestamp: string;

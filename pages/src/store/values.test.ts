@@ -1,23 +1,17 @@
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import { openWithPassphrase, sealWithPassphrase } from "./envelope";
 import {
-  DEVICE_ID_KEY,
+  adoptDeviceId,
   descrambleDeviceId,
   devicePassphrase,
   scrambleDeviceId,
   storePassphrase,
 } from "./passphrase";
+import { readRecordText, sealedPut } from "./recordIo";
 import { fallbackPassphrase } from "./secrets";
+import { getSettings, saveSettings } from "./settings";
 import { freshStore, type FreshStore } from "./testing/fresh-store";
-import { hostileTexts } from "./testing/hostile-inputs";
-import {
-  decryptEnvelope,
-  emitChange,
-  encryptEnvelope,
-  readValue,
-  subscribeToChanges,
-  writeValue,
-} from "./values";
+import { decryptEnvelope, encryptEnvelope, openEnvelopeWith } from "./values";
 
 const DEVICE_ID = "9b2f6c1e-3d4a-4b5c-8d6e-7f8091a2b3c4";
 
@@ -25,10 +19,6 @@ let store: FreshStore;
 beforeEach(() => {
   store = freshStore();
 });
-
-function storeDeviceId(id: string): void {
-  store.local.setItem(DEVICE_ID_KEY, scrambleDeviceId(id));
-}
 
 describe("the device identifier's stored form", () => {
   it.each([
@@ -57,12 +47,10 @@ describe("the device identifier's stored form", () => {
 
 describe("storePassphrase", () => {
   it.each([
-    ["no identifier stored", null, fallbackPassphrase],
-    ["an empty stored value", "", fallbackPassphrase],
-    ["a stored value that is not Base64", "***", fallbackPassphrase],
-    ["a UUID", scrambleDeviceId(DEVICE_ID), devicePassphrase(DEVICE_ID)],
-  ])("with %s", (_name, stored, expected) => {
-    if (stored !== null) store.local.setItem(DEVICE_ID_KEY, stored);
+    ["no identifier known", "", fallbackPassphrase],
+    ["a UUID", DEVICE_ID, devicePassphrase(DEVICE_ID)],
+  ])("with %s", (_name, id, expected) => {
+    adoptDeviceId(id);
     expect(storePassphrase()).toBe(expected);
   });
 
@@ -78,7 +66,7 @@ describe("storePassphrase", () => {
 
 describe("envelopes", () => {
   it("seal the tagged text under the passphrase in force", () => {
-    storeDeviceId(DEVICE_ID);
+    adoptDeviceId(DEVICE_ID);
     const envelope = encryptEnvelope('{"a":1}');
     expect(openWithPassphrase(envelope, devicePassphrase(DEVICE_ID))).toBe('ZQ1:{"a":1}');
     expect(decryptEnvelope(envelope)).toBe('{"a":1}');
@@ -100,102 +88,27 @@ describe("envelopes", () => {
 
   it("of another device read as absent", () => {
     const foreign = sealWithPassphrase("ZQ1:[]", devicePassphrase("other-machine-id"));
-    storeDeviceId(DEVICE_ID);
+    adoptDeviceId(DEVICE_ID);
     expect(decryptEnvelope(foreign)).toBeNull();
+    expect(
+      openEnvelopeWith(foreign, [fallbackPassphrase, devicePassphrase("other-machine-id")]),
+    ).toBe("[]");
+  });
+
+  it("read the envelope of the empty text as the empty text", () => {
+    expect(decryptEnvelope(encryptEnvelope(""))).toBe("");
   });
 });
 
-describe("readValue and writeValue", () => {
-  it("a value under the fallback passphrase stays readable and moves to the device passphrase when written", () => {
-    writeValue("zq_commissions", "[1]");
-    storeDeviceId(DEVICE_ID);
-    expect(readValue("zq_commissions")).toBe("[1]");
-    writeValue("zq_commissions", "[1,2]");
-    const stored = store.local.getItem("zq_commissions")!;
-    expect(openWithPassphrase(stored, devicePassphrase(DEVICE_ID))).toBe("ZQ1:[1,2]");
-    expect(openWithPassphrase(stored, fallbackPassphrase)).toBeNull();
+describe("a record sealed before the device identifier was known", () => {
+  it("stays readable and moves to the device passphrase when it is next written", async () => {
+    await store.rows.write([sealedPut("settings", "local", '{"currency":"USD"}')]);
+    adoptDeviceId(DEVICE_ID);
+    expect((await getSettings()).currency).toBe("USD");
+    await saveSettings({ ticket_title: "Gate" });
+    const body = (await store.rows.read("settings", "local"))!;
+    expect(openWithPassphrase(body, devicePassphrase(DEVICE_ID))).toMatch(/^ZQ1:\{/);
+    expect(openWithPassphrase(body, fallbackPassphrase)).toBeNull();
+    expect(await readRecordText("settings", "local")).toContain('"currency":"USD"');
   });
-
-  it.each([["[]"], ["5"], ['{"id":"local","member_price":80}'], ['"text"'], ["null"]])(
-    "migrates the plain JSON %s into an envelope without announcing it",
-    (plain) => {
-      store.local.setItem("zq_expenses", plain);
-      const listener = vi.fn();
-      const stop = subscribeToChanges(listener);
-      expect(readValue("zq_expenses")).toBe(plain);
-      stop();
-      const stored = store.local.getItem("zq_expenses")!;
-      expect(stored).not.toBe(plain);
-      expect(decryptEnvelope(stored)).toBe(plain);
-      expect(listener).not.toHaveBeenCalled();
-    },
-  );
-
-  it.each([
-    ["an absent key", null],
-    ["the empty text", ""],
-    ["text that is neither an envelope nor JSON", "U2FsdGVkX1 garbage"],
-    ["an envelope of another device", sealWithPassphrase("ZQ1:[]", devicePassphrase("x-y-z"))],
-  ])("reads %s as absent and leaves it as it is", (_name, stored) => {
-    if (stored !== null) store.local.setItem("zq_expenses", stored);
-    expect(readValue("zq_expenses")).toBeNull();
-    expect(store.local.getItem("zq_expenses")).toBe(stored);
-  });
-
-  it("reads the envelope of the empty text as the empty text", () => {
-    writeValue("zq_msg_sms", "");
-    expect(store.local.getItem("zq_msg_sms")).not.toBe("");
-    expect(readValue("zq_msg_sms")).toBe("");
-  });
-
-  it("announces a write to listeners, which already see the new value", () => {
-    const seen: (string | null)[] = [];
-    const stop = subscribeToChanges(() => seen.push(readValue("zq_ticket_settings")));
-    writeValue("zq_ticket_settings", '{"currency":"USD"}');
-    stop();
-    writeValue("zq_ticket_settings", "{}");
-    expect(seen).toEqual(['{"currency":"USD"}']);
-  });
-
-  it("lets a full storage reach the caller without announcing anything", () => {
-    store = freshStore(64);
-    const listener = vi.fn();
-    const stop = subscribeToChanges(listener);
-    expect(() => writeValue("zq_expenses", "[]")).toThrow(/quota/i);
-    stop();
-    expect(listener).not.toHaveBeenCalled();
-  });
-});
-
-describe("the change event", () => {
-  it("runs a listener until it unsubscribes", () => {
-    const listener = vi.fn();
-    const stop = subscribeToChanges(listener);
-    emitChange("zq_expenses");
-    emitChange();
-    stop();
-    emitChange("zq_expenses");
-    expect(listener).toHaveBeenCalledTimes(2);
-  });
-});
-
-describe("hostile texts", () => {
-  it.each(hostileTexts)("%s round-trips through writeValue and readValue", (_name, text) => {
-    writeValue("zq_msg_email", text);
-    // Lone surrogates cannot be UTF-8; they come back as U+FFFD, like any web text.
-    const wellFormed = text.replace(
-      /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g,
-      "\ufffd",
-    );
-    expect(readValue("zq_msg_email")).toBe(wellFormed);
-  });
-
-  it.each(hostileTexts)(
-    "%s stored as is reads as absent or as JSON, never throws",
-    (_name, text) => {
-      store.local.setItem("zq_msg_sms", text);
-      const read = readValue("zq_msg_sms");
-      expect(read === null || read === text).toBe(true);
-    },
-  );
 });

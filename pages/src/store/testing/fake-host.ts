@@ -1,7 +1,12 @@
 // A stand-in for the desktop host: the bridge commands the store uses, over a tiny
-// in-memory file system (the database file and the backup folder).
+// in-memory file system (the seed-format database file and the backup folder). The
+// record commands of backups work on the rows the store uses (recordRows()); a
+// database backup is a text that begins like an SQLite file, then the rows as JSON.
 
 import type { HostCommand } from "../bridge";
+import { backupsToKeep } from "../backupRetention";
+import { recordRows } from "../rowStore";
+import type { RecordKind, RecordRow, RowWrite } from "../rows";
 
 export interface HostCall {
   command: string;
@@ -24,6 +29,41 @@ export interface FakeHost {
 }
 
 const BACKUP_NAME = /^backup_[^/\\]*\.bak$/;
+export const DATABASE_BACKUP_HEAD = "SQLite format 3\u0000";
+const ALL_KINDS: RecordKind[] = [
+  "settings",
+  "credentials",
+  "token",
+  "messaging",
+  "serial",
+  "device",
+  "transaction",
+  "commission",
+  "expense",
+  "meta",
+];
+
+/** Every row, each kind oldest first, so putting them in order keeps the order. */
+async function allRows(): Promise<RecordRow[]> {
+  const rows: RecordRow[] = [];
+  for (const kind of ALL_KINDS) {
+    const ofKind: RecordRow[] = [];
+    let cursor = "";
+    for (;;) {
+      const page = await recordRows().query({ kind, cursor, limit: 10_000 });
+      ofKind.push(...page.rows.map((row) => ({ kind, ...row })));
+      if (page.next === null) break;
+      cursor = page.next;
+    }
+    rows.push(...ofKind.reverse());
+  }
+  return rows;
+}
+
+/** The text of a database backup holding these rows. */
+export function databaseBackupText(rows: RecordRow[]): string {
+  return DATABASE_BACKUP_HEAD + JSON.stringify(rows);
+}
 
 export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d3732"): FakeHost {
   const host: FakeHost = {
@@ -43,6 +83,62 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
     const name = args.filename ?? "";
     if (!BACKUP_NAME.test(name)) throw "invalid backup filename";
     return name;
+  }
+
+  function databaseBackup(name: string): RecordRow[] | null {
+    const text = host.backupFolder.get(name);
+    if (text === undefined) throw `backup file not found: /backups/${name}`;
+    if (!text.startsWith(DATABASE_BACKUP_HEAD)) return null;
+    try {
+      return JSON.parse(text.slice(DATABASE_BACKUP_HEAD.length)) as RecordRow[];
+    } catch {
+      throw `backup file /backups/${name} fails the integrity check: database disk image is malformed`;
+    }
+  }
+
+  async function recordBackup(): Promise<string | null> {
+    const text = databaseBackupText(await allRows());
+    const names = [...host.backupFolder.keys()].sort().reverse();
+    const newest = names.find((name) =>
+      host.backupFolder.get(name)?.startsWith(DATABASE_BACKUP_HEAD),
+    );
+    if (newest !== undefined && host.backupFolder.get(newest) === text) return null;
+    const now = new Date();
+    const name = `backup_${now.getTime()}.bak`;
+    host.backupFolder.set(name, text);
+    const numbered = [...host.backupFolder.keys()].flatMap((key) => {
+      const match = /^backup_(\d+)\.bak$/.exec(key);
+      return match ? [{ key, millis: Number(match[1]) }] : [];
+    });
+    const keep = backupsToKeep(numbered, now);
+    for (const { key } of numbered) if (!keep.has(key)) host.backupFolder.delete(key);
+    return name;
+  }
+
+  function checkBackup(args: Record<string, string>) {
+    const rows = databaseBackup(backupName(args));
+    if (rows === null) return { format: "document" };
+    const probeKinds = (args.probeKinds ?? "").split(",");
+    const kind = probeKinds.find((k) => rows.some((row) => row.kind === k));
+    // The newest row of the kind: the last one stored.
+    const probe = kind === undefined ? null : rows.filter((row) => row.kind === kind).at(-1)!;
+    return {
+      format: "database",
+      rows: rows.length,
+      probe: probe ? { kind: probe.kind, id: probe.id, body: probe.body } : null,
+    };
+  }
+
+  async function restoreBackup(args: Record<string, string>): Promise<null> {
+    const rows = databaseBackup(backupName(args));
+    if (rows === null) throw `backup file /backups/${args.filename} is not a database`;
+    const batch: RowWrite[] = [];
+    for (const kind of (args.kinds ?? "").split(",") as RecordKind[]) {
+      batch.push({ op: "clear", kind });
+      for (const row of rows) if (row.kind === kind) batch.push({ op: "put", ...row });
+    }
+    await recordRows().write(batch);
+    return null;
   }
 
   async function invoke(command: string, args: Record<string, string> = {}): Promise<unknown> {
@@ -67,6 +163,12 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
       case "delete_backup_file":
         host.backupFolder.delete(backupName(args));
         return null;
+      case "record_backup":
+        return recordBackup();
+      case "check_backup_file":
+        return checkBackup(args);
+      case "restore_backup_file":
+        return restoreBackup(args);
       default:
         throw `command ${command} not found`;
     }

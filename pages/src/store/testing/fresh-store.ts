@@ -1,18 +1,28 @@
-// Gives the store empty storage areas of its own, for tests and benchmarks.
+// Gives the store empty storage of its own, for tests and benchmarks: a new browser
+// row database (fake-indexeddb), empty web storage areas, no device identifier.
 
-import { cancelScheduledMirror } from "../mirror";
+import "fake-indexeddb/auto";
+import { IDBFactory } from "fake-indexeddb";
+import { createBrowserRows } from "../browserRows";
+import { adoptDeviceId } from "../passphrase";
+import { setRecordRows } from "../rowStore";
+import type { RecordRows } from "../rows";
 import { setStorageAreas } from "../storage";
 import { MemoryStorage } from "./memory-storage";
 
 export interface FreshStore {
   local: MemoryStorage;
   session: MemoryStorage;
+  rows: RecordRows;
 }
 
-/** quotaBytes limits the local area (two bytes per UTF-16 code unit of keys and values). */
-export function freshStore(quotaBytes?: number): FreshStore {
-  cancelScheduledMirror();
-  const areas = { local: new MemoryStorage(quotaBytes), session: new MemoryStorage() };
+/** Every browser database (records, backups, older versions') starts empty too. */
+export function freshStore(): FreshStore {
+  globalThis.indexedDB = new IDBFactory();
+  const rows = createBrowserRows();
+  setRecordRows(rows);
+  adoptDeviceId("");
+  const areas = { local: new MemoryStorage(), session: new MemoryStorage() };
   setStorageAreas(areas);
-  return areas;
+  return { ...areas, rows };
 }

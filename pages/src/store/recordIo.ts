@@ -1,0 +1,109 @@
+// Records as sealed rows: every body is the envelope of the record's compact JSON.
+// All writes of the page pass through one queue, so a read-then-write (the day's
+// serial, the settings overlay) never interleaves with another write.
+
+import { emitChange } from "./changes";
+import { recordRows } from "./rowStore";
+import type { DayRange, RecordKind, RecordRows, RowWrite } from "./rows";
+import { decryptEnvelope, encryptEnvelope } from "./values";
+
+/** Rows per query page while reading a list. */
+export const READ_PAGE_ROWS = 1000;
+
+let queueTail: Promise<unknown> = Promise.resolve();
+
+/**
+ * Runs the task after every write queued before it. On success the change event
+ * is announced (key: the kind written, none for several); a failure announces nothing.
+ */
+export function queuedWrite<T>(
+  changed: RecordKind | undefined,
+  task: (rows: RecordRows) => Promise<T>,
+): Promise<T> {
+  const run = queueTail.then(async () => {
+    const result = await task(recordRows());
+    emitChange(changed);
+    return result;
+  });
+  queueTail = run.catch(() => undefined);
+  return run;
+}
+
+/** Writes the batch as one transaction, in the queue. */
+export function writeBatch(changed: RecordKind | undefined, batch: RowWrite[]): Promise<void> {
+  return queuedWrite(changed, (rows) => rows.write(batch));
+}
+
+export interface RowPlace {
+  day?: string;
+  created?: string;
+  /** The body that must be stored now (null: none), else the batch fails. */
+  expect?: string | null;
+}
+
+/** A put of the record's envelope. */
+export function sealedPut(
+  kind: RecordKind,
+  id: string,
+  plain: string,
+  place: RowPlace = {},
+): RowWrite {
+  const write: RowWrite = {
+    op: "put",
+    kind,
+    id,
+    day: place.day ?? "",
+    created: place.created ?? "",
+    body: encryptEnvelope(plain),
+  };
+  if (place.expect !== undefined) write.expect = place.expect;
+  return write;
+}
+
+/** The plain text of a record, or null when it is absent or opens under no passphrase here. */
+export async function readRecordText(kind: RecordKind, id: string): Promise<string | null> {
+  const body = await recordRows().read(kind, id);
+  return body ? decryptEnvelope(body) : null;
+}
+
+function parseJson(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
+/** The parsed record; undefined when absent, unreadable or not JSON. */
+export async function readRecordJson(kind: RecordKind, id: string): Promise<unknown> {
+  const text = await readRecordText(kind, id);
+  return text === null ? undefined : parseJson(text);
+}
+
+/**
+ * Every record of the kind in the days of the range, newest first, read page by
+ * page. Rows that do not open here or are not JSON objects are passed over.
+ */
+export async function readRecordList<T>(kind: RecordKind, range: DayRange = {}): Promise<T[]> {
+  const rows = recordRows();
+  const records: T[] = [];
+  let cursor = "";
+  for (;;) {
+    const page = await rows.query({
+      kind,
+      fromDay: range.fromDay ?? "",
+      toDay: range.toDay ?? "",
+      cursor,
+      limit: READ_PAGE_ROWS,
+    });
+    for (const row of page.rows) {
+      const text = decryptEnvelope(row.body);
+      const record = text === null ? undefined : parseJson(text);
+      if (typeof record === "object" && record !== null && !Array.isArray(record)) {
+        records.push(record as T);
+      }
+    }
+    if (page.next === null) return records;
+    cursor = page.next;
+  }
+}
