@@ -13,8 +13,12 @@ const PRINT_DELAY_MS = 300;
 
 const { base, open } = usePagesBrowser();
 
-/** Earlier tickets as the store keeps them (plain JSON, sealed by the store on first read). */
+/**
+ * Earlier tickets as an older version kept them (one plain JSON list in local storage),
+ * which the first start imports into the record database.
+ */
 function seed(count: number) {
+  if (count === 0 || localStorage.getItem("zq_ticket_transactions")) return;
   const list = [];
   const start = Date.UTC(2025, 0, 1);
   for (let i = 0; i < count; i++) {
@@ -41,16 +45,10 @@ function seed(count: number) {
 async function measure(stored: number) {
   const { page, context } = await open();
   await watchPrinting(context);
+  // Before the first load, so the start-up imports them as it would an older version's.
+  await context.addInitScript(seed, stored);
   await page.goto(base + "/");
   await page.getByRole("heading", { level: 1 }).waitFor();
-  if (stored > 0) {
-    await page.evaluate(seed, stored);
-    await page.reload();
-    await page.getByRole("heading", { level: 1 }).waitFor();
-  }
-  const bytes = await page.evaluate(
-    () => (localStorage.getItem("zq_ticket_transactions") ?? "").length,
-  );
   const figures: number[] = [];
   for (let run = 0; run < RUNS; run++) {
     await page.getByRole("button", { name: "Increase Members count" }).click();
@@ -67,7 +65,7 @@ async function measure(stored: number) {
   figures.sort((a, b) => a - b);
   const median = figures[Math.floor(figures.length / 2)]!;
   console.log(
-    `counter: Print → print call, less ${PRINT_DELAY_MS} ms, ${stored} tickets stored (list ${(bytes / 1e6).toFixed(1)} M chars): ` +
+    `counter: Print → print call, less ${PRINT_DELAY_MS} ms, ${stored} tickets stored (browser database): ` +
       `median ${median.toFixed(1)} ms, min ${figures[0]!.toFixed(1)} ms, max ${figures.at(-1)!.toFixed(1)} ms over ${RUNS} tickets`,
   );
 }

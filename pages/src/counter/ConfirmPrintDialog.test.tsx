@@ -17,7 +17,7 @@ function showFailure() {
       symbol="₹"
       color="#8B5E3C"
       payment="cash"
-      failure={{ number: "20260314-ZUVO-004", reason: "The quota has been exceeded." }}
+      failure={{ reason: "database or disk is full: /data/morvane-records.db" }}
       onCancel={() => {}}
       onPrint={() => {}}
     />,
@@ -33,12 +33,12 @@ describe("ConfirmPrintDialog when the ticket was not recorded", () => {
     if (host) window.__DUZOV_HOST__ = { invoke: () => Promise.resolve(null) };
     const text = showFailure();
     expect(text).toContain("The ticket was NOT recorded and nothing was printed.");
-    expect(text).toContain("Reason: The quota has been exceeded.");
-    expect(text).toContain("Ticket number 20260314-ZUVO-004 is used up");
+    expect(text).toContain("Reason: database or disk is full: /data/morvane-records.db");
+    expect(text).toContain("No ticket number was used.");
     expect(text).toContain("press Print to try again");
     expect(text).toContain("call the administrator");
-    // The store has already removed the local backups before a write fails for lack of
-    // space, so advice to delete backups would send the operator on a useless errand.
+    // Deleting backups at the counter frees nothing the record database can use in time,
+    // so advice to do so would send the operator on a useless errand.
     expect(text).not.toMatch(/backup/i);
   });
 });

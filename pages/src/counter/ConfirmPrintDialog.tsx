@@ -7,8 +7,6 @@ import { PriceBreakdown } from "./PriceBreakdown";
 import "./confirm-print-dialog.css";
 
 export interface RecordingFailure {
-  /** The number drawn before recording failed; it stays used. */
-  number: string | null;
   reason: string;
 }
 
@@ -25,11 +23,11 @@ interface Props {
 }
 
 /**
- * By the time a write fails for lack of space, the store has already given up every
- * local backup copy to make room, so nothing the operator can delete here would help.
+ * A write that fails twice is the disk or the database file (full, refused, damaged):
+ * nothing at the counter mends that, and every further ticket would fail the same way.
  */
-const STORAGE_FULL_ADVICE =
-  "If it fails again, the records storage is full: stop issuing tickets and call the administrator.";
+const REPEATED_FAILURE_ADVICE =
+  "If it fails again, the records cannot be saved (for example, the disk is full): stop issuing tickets and call the administrator.";
 
 function FailureNotice({ failure }: { failure: RecordingFailure }) {
   return (
@@ -38,10 +36,7 @@ function FailureNotice({ failure }: { failure: RecordingFailure }) {
       <div>
         <strong>The ticket was NOT recorded and nothing was printed.</strong>
         <p>{`Reason: ${failure.reason}`}</p>
-        {failure.number !== null && (
-          <p>{`Ticket number ${failure.number} is used up; the next try takes the next number.`}</p>
-        )}
-        <p>{`The counts are kept: press Print to try again. ${STORAGE_FULL_ADVICE}`}</p>
+        <p>{`No ticket number was used. The counts are kept: press Print to try again. ${REPEATED_FAILURE_ADVICE}`}</p>
       </div>
     </div>
   );

@@ -77,7 +77,7 @@ describe("TicketCounterPanel", () => {
     const alert = await screen.findByRole("alert");
     expect(alert.textContent).toContain("The ticket was NOT recorded and nothing was printed.");
     expect(alert.textContent).toContain("Reason: disk I/O error: /data/records.db");
-    expect(alert.textContent).not.toContain("is used up");
+    expect(alert.textContent).toContain("No ticket number was used.");
     expect(screen.getByRole("dialog")).toBeTruthy();
     expect(printed).not.toHaveBeenCalled();
     expect(await getTransactions()).toEqual([]);

@@ -97,7 +97,7 @@ export function TicketCounterPanel() {
     if (!outcome.ok) {
       console.error(`[counter] ticket not recorded: ${outcome.reason}`);
       // The store used no number: the failed write left nothing behind.
-      setFailure({ number: null, reason: outcome.reason });
+      setFailure({ reason: outcome.reason });
       return;
     }
     setLastNumber(outcome.number);
