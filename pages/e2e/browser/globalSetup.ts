@@ -9,7 +9,10 @@ declare module "vitest" {
 }
 
 export default async function setup(project: TestProject) {
-  const server = await servePages(fileURLToPath(new URL("../../dist", import.meta.url)));
+  // DUZOV_PAGES_DIST serves another build (vite build --outDir …), so two builds can be tested side by side.
+  const dist =
+    process.env.DUZOV_PAGES_DIST || fileURLToPath(new URL("../../dist", import.meta.url));
+  const server = await servePages(dist);
   project.provide("pagesUrl", server.url);
   return () => server.close();
 }
