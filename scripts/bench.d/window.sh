@@ -9,6 +9,6 @@ if [ ! -x build/zuvo-duzov ]; then
 fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-(cd pages && DUZOV_WINDOW_BENCH=1 DUZOV_BENCH_OUT="$out" \
+(cd pages && DUZOV_WINDOW_BENCH=window DUZOV_BENCH_OUT="$out" \
   npx vitest run --config vitest.window.config.ts --reporter=dot >/dev/null)
 cat "$out"

@@ -1,0 +1,277 @@
+// Filled record databases for the records benchmark: tickets, serials, commissions and
+// expenses sealed with the store's own code under a known device identifier, written
+// through the host's batch command (duzov-command-pipe), never ticket by ticket through
+// the screens. A filled folder is an executable folder: data/.device-id, data/ with the
+// database, and paths.json, so the window starts on it without the first-run dialog.
+
+import { cpSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { resolveBuildSettings } from "../../build-settings";
+import type { RowWrite } from "../../src/store/rows";
+import type { CommandPipe } from "../../src/store/testing/commandPipe";
+import type { Commission, Expense, Transaction } from "../../src/store/types";
+
+// The store reads its build settings from this global; the window tests have no bundler to define it.
+Object.assign(globalThis, { __DUZOV_BUILD_SETTINGS__: resolveBuildSettings(process.env) });
+const { READ_PAGE_ROWS, sealedPut } = await import("../../src/store/recordIo");
+const { adoptDeviceId } = await import("../../src/store/passphrase");
+const { devicePut } = await import("../../src/store/deviceIdentity");
+const { SEED_IMPORT_ID } = await import("../../src/store/seedImport");
+const { serialIdOf, ticketNumber } = await import("../../src/store/tickets");
+const { localDateString } = await import("../../src/store/calendar");
+const { startCommandPipe } = await import("../../src/store/testing/commandPipe");
+
+export { READ_PAGE_ROWS };
+
+/** The identifier the host answers get_machine_id with, from data/.device-id. */
+export const BENCH_DEVICE_ID = "7d3f0c9a2b6e4d18a5c1e0f9b8a7d6c5";
+
+export const DATABASE_FILE = "morvane-records.db";
+
+export interface FillShape {
+  /** Tickets of each past day. */
+  perDay: number;
+  /** Tickets of today, up to now. */
+  today: number;
+  commissionsPerDay: number;
+  expensesPerDay: number;
+  /** Rows per record_write. */
+  batchRows: number;
+}
+
+/** The executable folder inside a filled folder (the harness's `app`). */
+export function exeDirOf(folder: string): string {
+  return join(folder, "app");
+}
+
+/** A folder the window starts on without asking for folders, with the known device identifier. */
+export function prepareFolder(folder: string): void {
+  const data = join(exeDirOf(folder), "data");
+  mkdirSync(data, { recursive: true });
+  writeFileSync(join(data, ".device-id"), BENCH_DEVICE_ID);
+  writeFileSync(
+    join(exeDirOf(folder), "paths.json"),
+    '{\n  "db_dir": null,\n  "backup_dir": null\n}',
+  );
+}
+
+/** Copies a filled folder whose database is closed (its WAL checkpointed away). */
+export function copyFolder(from: string, to: string): void {
+  rmSync(to, { recursive: true, force: true });
+  cpSync(from, to, { recursive: true });
+}
+
+/** Bytes of the database file and of its WAL (0 when there is none). */
+export function databaseBytes(folder: string): { file: number; wal: number } {
+  const file = join(exeDirOf(folder), "data", DATABASE_FILE);
+  const size = (path: string) => {
+    try {
+      return statSync(path).size;
+    } catch {
+      return 0;
+    }
+  };
+  return { file: size(file), wal: size(`${file}-wal`) };
+}
+
+/** The 365 days up to today. */
+export function yearDays(now: Date = new Date()): { fromDay: string; toDay: string } {
+  const first = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 364);
+  return { fromDay: localDateString(first), toDay: localDateString(now) };
+}
+
+/**
+ * The host's own time for the tickets of the days, page by page through the command
+ * pipe: the database and the reply's JSON text, plus the pipe and Node's JSON.parse of
+ * each line, without the window's bridge.
+ */
+export async function hostQuery(
+  folder: string,
+  days: { fromDay: string; toDay: string },
+  limit: number,
+): Promise<{ ms: number; rows: number }> {
+  const pipe = await startCommandPipe(exeDirOf(folder));
+  try {
+    let cursor = "";
+    let rows = 0;
+    const began = performance.now();
+    for (;;) {
+      const page = (await pipe.invoke("record_query", {
+        kind: "transaction",
+        ...days,
+        cursor,
+        limit: String(limit),
+      })) as { rows: unknown[]; next: string | null };
+      rows += page.rows.length;
+      if (page.next === null) return { ms: performance.now() - began, rows };
+      cursor = page.next;
+    }
+  } finally {
+    await pipe.close();
+  }
+}
+
+const two = (n: number) => String(n).padStart(2, "0");
+const PEOPLE = ["Ravi Kumar", "Anitha S", "Mohammed Irfan", "Lakshmi Travels", "Joseph D'Souza"];
+const EXPENSES: [string, string | null][] = [
+  ["Diesel for the generator", "Fuel"],
+  ["Tea and snacks for staff", "Food"],
+  ["Ticket roll paper", "Supplies"],
+  ["Cleaning", null],
+];
+
+/**
+ * Writes the days of a store newest first, each day whole and in the order of its
+ * moments, so a later fillTo() continues with older days and every day's rows keep
+ * their insertion order. One filler per folder; the pipe is open only while filling.
+ */
+export class RecordFiller {
+  private tickets = 0;
+  /** Days before today already written; -1 when not even today is. */
+  private lastDay = -1;
+  private batch: RowWrite[] = [];
+  private inFlight: Promise<unknown> = Promise.resolve();
+  private pipe: CommandPipe | undefined;
+  batches = 0;
+
+  constructor(
+    readonly folder: string,
+    private readonly shape: FillShape,
+    private readonly now: Date = new Date(),
+  ) {
+    adoptDeviceId(BENCH_DEVICE_ID);
+  }
+
+  get written(): number {
+    return this.tickets;
+  }
+
+  /** The device row and the import marker, as the store writes them at its first start. */
+  async writeStartRows(): Promise<void> {
+    await this.open();
+    const at = this.now.toISOString();
+    const marker = JSON.stringify({ imported_at: at, records: 0 });
+    this.push([
+      devicePut(BENCH_DEVICE_ID, null),
+      sealedPut("meta", SEED_IMPORT_ID, marker, { created: at, expect: null }),
+    ]);
+    await this.flush();
+  }
+
+  /** Adds whole days (the oldest maybe partly) until `total` tickets are stored. */
+  async fillTo(total: number): Promise<void> {
+    await this.open();
+    while (this.tickets < total) {
+      const daysBack = this.lastDay + 1;
+      const wanted = daysBack === 0 ? this.shape.today : this.shape.perDay;
+      const count = Math.min(wanted, total - this.tickets);
+      this.push(this.dayRows(daysBack, count));
+      this.lastDay = daysBack;
+      this.tickets += count;
+      if (this.batch.length >= this.shape.batchRows) await this.send(this.shape.batchRows);
+    }
+    await this.flush();
+  }
+
+  /** The host's own count of the kind's rows. */
+  async count(kind: string): Promise<number> {
+    await this.open();
+    return Number(await this.pipe!.invoke("record_count", { kind, fromDay: "", toDay: "" }));
+  }
+
+  /** Ends the pipe: its connection closes and SQLite folds the WAL into the file. */
+  async close(): Promise<void> {
+    await this.flush();
+    await this.pipe?.close();
+    this.pipe = undefined;
+  }
+
+  private async open() {
+    this.pipe ??= await startCommandPipe(exeDirOf(this.folder));
+  }
+
+  private push(rows: RowWrite[]) {
+    for (const row of rows) this.batch.push(row);
+  }
+
+  /** Sends the first `rows` of the batch; the next batch is sealed while this one is written. */
+  private async send(rows: number) {
+    const part = this.batch.splice(0, rows);
+    await this.inFlight;
+    this.batches += 1;
+    this.inFlight = this.pipe!.invoke("record_write", { batch: JSON.stringify(part) });
+  }
+
+  private async flush() {
+    while (this.batch.length > 0) await this.send(this.shape.batchRows);
+    await this.inFlight;
+  }
+
+  /** The day's serial, its tickets in time order, its commissions and expenses. */
+  private dayRows(daysBack: number, count: number): RowWrite[] {
+    const midnight = new Date(
+      this.now.getFullYear(),
+      this.now.getMonth(),
+      this.now.getDate() - daysBack,
+    );
+    const day = localDateString(midnight);
+    const serial = serialIdOf(day);
+    const rows: RowWrite[] = [sealedPut("serial", serial, String(count), { day })];
+    // Past days: the counter's hours, 09:00 to 18:00; today: the tickets up to now.
+    const opening = midnight.getTime() + 9 * 3_600_000;
+    const sinceMidnight = this.now.getTime() - midnight.getTime();
+    const step =
+      daysBack === 0 ? Math.min(36_000, sinceMidnight / (count + 1)) : (9 * 3_600_000) / count;
+    for (let k = 0; k < count; k++) {
+      const at = new Date(
+        daysBack === 0 ? this.now.getTime() - (count - k) * step : opening + Math.floor(k * step),
+      ).toISOString();
+      const members = 1 + ((k * 7 + daysBack) % 6);
+      const ticket: Transaction = {
+        ticket_number: ticketNumber(serial, k + 1),
+        transaction_date: at,
+        member_count: members,
+        member_price: 100,
+        total_amount: members * 100,
+        currency: "INR",
+        payment_method: k % 3 === 0 ? "upi" : "cash",
+        notes: null,
+        id: crypto.randomUUID(),
+        total_persons: members,
+        created_at: at,
+      };
+      rows.push(sealedPut("transaction", ticket.id, JSON.stringify(ticket), { day, created: at }));
+    }
+    const noon = new Date(midnight.getTime() + 12 * 3_600_000).toISOString();
+    for (let k = 0; k < this.shape.commissionsPerDay; k++) {
+      const commission: Commission = {
+        person_name: PEOPLE[(k + daysBack) % PEOPLE.length]!,
+        phone: `98450 ${two(k)}${two(daysBack % 100)}1`,
+        amount: 150 + ((k + daysBack) % 7) * 25,
+        currency: "INR",
+        date: day,
+        notes: k % 2 ? "Group booking" : null,
+        id: crypto.randomUUID(),
+        created_at: noon,
+      };
+      rows.push(
+        sealedPut("commission", commission.id, JSON.stringify(commission), { day, created: noon }),
+      );
+    }
+    for (let k = 0; k < this.shape.expensesPerDay; k++) {
+      const [description, category] = EXPENSES[(k + daysBack) % EXPENSES.length]!;
+      const expense: Expense = {
+        description,
+        amount: 80 + ((k + daysBack) % 5) * 12.5,
+        currency: "INR",
+        category,
+        date: day,
+        notes: null,
+        id: crypto.randomUUID(),
+        created_at: noon,
+      };
+      rows.push(sealedPut("expense", expense.id, JSON.stringify(expense), { day, created: noon }));
+    }
+    return rows;
+  }
+}
