@@ -4,6 +4,7 @@
 
 import { afterAll, beforeAll, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
+import { swapTicketPrint } from "./ticketPrint";
 import { storeThrough } from "./windowStore";
 
 const KILLS = Number(process.env.DUZOV_POWER_CUTS ?? 50);
@@ -31,19 +32,9 @@ function random(): number {
 }
 
 /** The print call of the ticket frame is swapped for a recorder of the ticket's text. */
-const recordPrints = `
-  window.__printed = [];
-  const contentWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
-  Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
-    configurable: true,
-    get() {
-      const view = contentWindow.get.call(this);
-      if (view && this.id === "__ticket_print_frame__") {
-        view.print = () => window.__printed.push(this.contentDocument.body.textContent);
-      }
-      return view;
-    },
-  });`;
+const recordPrints =
+  "window.__printed = [];" +
+  swapTicketPrint("(ticket) => window.__printed.push(ticket.body.textContent)");
 
 /** The ticket number a printed ticket shows, e.g. 20261215-ZUVO-004. */
 function numberIn(text: string): string {

@@ -5,6 +5,7 @@
 import { COUNTER_READY } from "./coldStart";
 import { waitUntil, type WindowApp } from "./harness";
 import { IN_PAGE_STORE } from "./inPageBundle";
+import { swapTicketPrint } from "./ticketPrint";
 
 export function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -19,7 +20,8 @@ const CONFIRM = 'button[aria-label^="Confirm and print ticket"]';
  * before the dialog's own handler) and at each print call of the ticket frame (hooked
  * as the power-cut test hooks it), in window.__benchClicks / __benchPrints.
  */
-const watchPrinting = `
+const watchPrinting =
+  `
   if (window.__benchPrints) return;
   window.__benchClicks = [];
   window.__benchPrints = [];
@@ -28,17 +30,7 @@ const watchPrinting = `
       window.__benchClicks.push(performance.now());
     }
   }, true);
-  const contentWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
-  Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
-    configurable: true,
-    get() {
-      const view = contentWindow.get.call(this);
-      if (view && this.id === "__ticket_print_frame__") {
-        view.print = () => window.__benchPrints.push(performance.now());
-      }
-      return view;
-    },
-  });`;
+` + swapTicketPrint("() => window.__benchPrints.push(performance.now())");
 
 /**
  * Issues one unmeasured ticket, then `tickets` measured ones through the screen (one

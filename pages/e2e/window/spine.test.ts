@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
+import { swapTicketPrint } from "./ticketPrint";
 import { storeThrough } from "./windowStore";
 
 let app: WindowApp;
@@ -42,19 +43,9 @@ async function button(label: string) {
  * swapped for a recorder first: the system print dialog is not part of this road.
  */
 async function issueTicket(): Promise<string> {
-  await app.executeScript(`
-    window.__printed = [];
-    const contentWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
-    Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
-      configurable: true,
-      get() {
-        const view = contentWindow.get.call(this);
-        if (view && this.id === "__ticket_print_frame__") {
-          view.print = () => window.__printed.push(this.contentDocument.title);
-        }
-        return view;
-      },
-    });`);
+  await app.executeScript(
+    "window.__printed = [];" + swapTicketPrint("(ticket) => window.__printed.push(ticket.title)"),
+  );
   await app.click(await button("Increase Members count"));
   await app.click(await button("Generate and print ticket for 1 person"));
   await app.click(await app.waitForElement('button[aria-label^="Confirm and print ticket"]'));
