@@ -9,17 +9,19 @@ constexpr const char* kHandlerName = "duzovHost";
 
 // Runs at document start in the top frame, before any page script. The handler is taken
 // once, so a page cannot redirect later calls, and WebKit's Error becomes the plain text
-// the pages expect.
+// the pages expect. Results come as JSON text and are parsed here: WebKit carries one
+// string far faster than the same value as objects (a page of rows is thousands of them).
 constexpr const char* kBridgeScript = R"js((() => {
   "use strict";
   const handler = window.webkit.messageHandlers.duzovHost;
   const post = handler.postMessage.bind(handler);
+  const parse = JSON.parse;
   const textOf = (error) => (error instanceof Error ? error.message : String(error));
   Object.defineProperty(window, "__DUZOV_HOST__", {
     value: Object.freeze({
       invoke(command, args) {
         return post({ command: String(command), args: args === undefined ? {} : args }).then(
-          undefined,
+          (reply) => parse(reply),
           (error) => {
             throw textOf(error);
           },
@@ -128,8 +130,7 @@ void CommandBridge::answer(const Message& message, const Result<json>& result) {
     return;
   }
   const auto text = result.value().dump(-1, ' ', false, json::error_handler_t::replace);
-  JSCValue* value = jsc_value_new_from_json(message.script, text.c_str());
-  if (value == nullptr) value = jsc_value_new_null(message.script);
+  JSCValue* value = jsc_value_new_string(message.script, text.c_str());
   webkit_script_message_reply_return_value(message.reply, value);
   g_object_unref(value);
 }
