@@ -4,7 +4,7 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { defaultBuildSettings } from "../../build-settings";
 import { getCredentials, isSignedIn, signIn } from "./credentials";
-import { DEVICE_ROW_ID } from "./deviceIdentity";
+import { DEVICE_ROW_ID, ensureDeviceIdentity } from "./deviceIdentity";
 import { getCommissions, getExpenses } from "./entries";
 import { sealWithPassphrase } from "./envelope";
 import { getMessagingChannel } from "./messaging";
@@ -297,6 +297,19 @@ describe("the database file under the host", () => {
     host.databaseFile = typeof file === "function" ? file() : file;
     expect(await importSeedData()).toMatchObject({ state: "imported" });
     expect((await getSettings()).currency).toBe(expected ? "USD" : "INR");
+  });
+
+  it("keeps a database file brought from another computer readable on this one", async () => {
+    host.machineId = "9f0e1d2c-3b4a-5968-7a6b-5c4d3e2f1a0b";
+    host.databaseFile = sealedSnapshot({
+      zq__device_mid: scrambleDeviceId(OLD_DEVICE),
+      zq_ticket_transactions: oldEnvelope(TICKETS),
+    });
+    expect(await importSeedData()).toMatchObject({ state: "imported" });
+    // The start goes on to settle this machine's identifier, as openRecordStore does.
+    await ensureDeviceIdentity();
+    expect(storePassphrase()).toBe(devicePassphrase(host.machineId));
+    expect((await getTransactions()).map((t) => t.id)).toEqual(["t3", "t2", "t1"]);
   });
 
   it("waits for a start at which the file can be read when load_db fails", async () => {

@@ -3,7 +3,7 @@
 // marker row, so a second start imports nothing and a failed one imports nothing.
 
 import { isDayText } from "./calendar";
-import { devicePut, readDeviceRow } from "./deviceIdentity";
+import { devicePut, machineId, readDeviceRow } from "./deviceIdentity";
 import { adoptDeviceId, currentDeviceId, descrambleDeviceId, devicePassphrase } from "./passphrase";
 import { queuedWrite } from "./recordIo";
 import { createdOf, isPlainObject, listPuts, type ListKind } from "./recordPlaces";
@@ -98,9 +98,12 @@ export async function importSeedData(now: Date = new Date()): Promise<SeedImport
 
   const device = await readDeviceRow();
   const seedDeviceId = descrambleDeviceId(values.get(OLD_KEYS.device) ?? "");
-  const sealingId = device.id || seedDeviceId;
+  // Under the host the machine's identifier is the one in force once the start is over:
+  // records sealed under it stay readable even when the old data came from another computer.
+  const machine = await machineId();
+  const sealingId = machine || device.id || seedDeviceId;
   const sealing = sealingId ? devicePassphrase(sealingId) : fallbackPassphrase;
-  const openers = [currentDeviceId(), device.id, seedDeviceId]
+  const openers = [machine, currentDeviceId(), device.id, seedDeviceId]
     .filter((id) => id !== "")
     .map(devicePassphrase)
     .concat(fallbackPassphrase);
@@ -154,6 +157,7 @@ export async function importSeedData(now: Date = new Date()): Promise<SeedImport
     }
     throw error;
   }
-  if (!device.id && seedDeviceId) adoptDeviceId(seedDeviceId);
+  // What was just sealed reads back at once, before the start settles the identity.
+  if (sealingId) adoptDeviceId(sealingId);
   return { state: "imported", records };
 }
