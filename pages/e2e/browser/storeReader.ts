@@ -5,7 +5,13 @@
 import "fake-indexeddb/auto";
 import { IDBFactory } from "fake-indexeddb";
 import type { BrowserContext, Page } from "playwright-core";
-import { getSettings, getTransactions, saveSettings } from "../../src/store";
+import {
+  getCommissions,
+  getExpenses,
+  getSettings,
+  getTransactions,
+  saveSettings,
+} from "../../src/store";
 import { createBrowserRows } from "../../src/store/browserRows";
 import { readDeviceRow } from "../../src/store/deviceIdentity";
 import { adoptDeviceId } from "../../src/store/passphrase";
@@ -112,6 +118,8 @@ export async function readStoredRecords(page: Page) {
   return {
     settings: await getSettings(),
     transactions: await getTransactions(),
+    commissions: await getCommissions(),
+    expenses: await getExpenses(),
     serialIds: rows.filter((row) => row.kind === "serial").map((row) => row.id),
   };
 }

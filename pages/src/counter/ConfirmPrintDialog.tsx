@@ -2,7 +2,8 @@ import { Printer, TriangleAlert } from "lucide-preact";
 import { createPortal } from "preact/compat";
 import { useEffect, useRef } from "preact/hooks";
 import type { PaymentMethod } from "../store/types";
-import { formatMoney, type BreakdownLine } from "./party";
+import { formatMoney } from "../reports/text";
+import type { BreakdownLine } from "./party";
 import { PriceBreakdown } from "./PriceBreakdown";
 import "./confirm-print-dialog.css";
 
@@ -76,7 +77,7 @@ export function ConfirmPrintDialog(props: Props) {
     return () => document.removeEventListener("keydown", onKey);
   }, [onCancel]);
 
-  const totalText = formatMoney(props.symbol, props.total);
+  const totalText = formatMoney(props.total, props.symbol);
   // On the body, so no animated or sticky part of the page can cover the dialog.
   return createPortal(
     <div

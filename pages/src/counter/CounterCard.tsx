@@ -1,6 +1,7 @@
 import { Minus, Plus } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
-import { formatMoney, parseDirectEntry } from "./party";
+import { formatMoney } from "../reports/text";
+import { parseDirectEntry } from "./party";
 import "./counter-card.css";
 
 export interface CounterCardProps {
@@ -13,6 +14,12 @@ export interface CounterCardProps {
   onIncrease: () => void;
   onDecrease: () => void;
   onSet: (count: number) => void;
+  /** The category's key, on the card for the keyboard's use. */
+  category?: string;
+  /** The card the keyboard's digits and steps go to. */
+  keyed?: boolean;
+  /** Enter on the count is the panel's (it opens the confirmation) rather than direct entry. */
+  enterIsPanels?: boolean;
 }
 
 const THEME_PRIMARY = "#4361ee";
@@ -44,7 +51,7 @@ export function CounterCard(props: CounterCardProps) {
 
   const filled = color !== THEME_PRIMARY;
   return (
-    <div class="counter-card">
+    <div class={props.keyed ? "counter-card keyed" : "counter-card"} data-category={props.category}>
       <div class="counter-card-top">
         <span
           class="counter-card-emoji"
@@ -55,14 +62,16 @@ export function CounterCard(props: CounterCardProps) {
         </span>
         <div>
           <div class="counter-card-label">{label}</div>
-          <div class="counter-card-price">{`${formatMoney(symbol, price)} / person`}</div>
+          <div class="counter-card-price">{`${formatMoney(price, symbol)} / person`}</div>
         </div>
       </div>
       <div class="counter-card-middle">
+        {/* The steppers are left out of the Tab order: Tab goes from count to count, and + and - step. */}
         <button
           type="button"
           class="counter-step"
           aria-label={`Decrease ${label} count`}
+          tabIndex={-1}
           disabled={count === 0}
           onClick={props.onDecrease}
         >
@@ -100,7 +109,7 @@ export function CounterCard(props: CounterCardProps) {
             aria-label={`${label} count: ${count}. Activate to type a number.`}
             onClick={startEntry}
             onKeyDown={(e) => {
-              if (e.key === "Enter" || e.key === " ") {
+              if (e.key === " " || (e.key === "Enter" && !props.enterIsPanels)) {
                 e.preventDefault();
                 startEntry();
               }
@@ -113,6 +122,7 @@ export function CounterCard(props: CounterCardProps) {
           type="button"
           class={filled ? "counter-step counter-step-filled" : "counter-step counter-step-theme"}
           aria-label={`Increase ${label} count`}
+          tabIndex={-1}
           style={
             filled
               ? { background: color, borderColor: color, boxShadow: `0 2px 8px ${color}55` }
@@ -125,7 +135,7 @@ export function CounterCard(props: CounterCardProps) {
       </div>
       {count > 0 && (
         <div class="counter-card-subtotal" style={{ color, background: `${color}15` }}>
-          {`Subtotal: ${formatMoney(symbol, count * price)}`}
+          {`Subtotal: ${formatMoney(count * price, symbol)}`}
         </div>
       )}
     </div>

@@ -1,7 +1,11 @@
 import { AppFooter } from "../shell/AppFooter";
 import { AppHeader } from "../shell/AppHeader";
+import { CommissionPanel } from "./CommissionPanel";
+import { DaySummaryPanel } from "./DaySummaryPanel";
+import { ExpensePanel } from "./ExpensePanel";
 import { TicketCounterPanel } from "./TicketCounterPanel";
 import "./counter-page.css";
+import "./counter-print.css";
 
 /** The operator's screen at "/": commission panel, ticket panel, expense panel, day summary. */
 export function CounterPage() {
@@ -10,13 +14,19 @@ export function CounterPage() {
       <AppHeader variant="counter" />
       <main id="main-content" class="counter-main" tabIndex={-1}>
         <div class="counter-grid">
-          <div class="counter-slot counter-slot-commission" />
+          <div class="counter-slot counter-slot-commission">
+            <CommissionPanel />
+          </div>
           <section class="counter-slot counter-slot-ticket" aria-label="Ticket counter">
             <TicketCounterPanel />
           </section>
-          <div class="counter-slot counter-slot-expense" />
+          <div class="counter-slot counter-slot-expense">
+            <ExpensePanel />
+          </div>
         </div>
-        <div class="counter-day-summary" />
+        <div class="counter-day-summary">
+          <DaySummaryPanel />
+        </div>
       </main>
       <AppFooter />
     </div>

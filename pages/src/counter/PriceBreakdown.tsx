@@ -1,5 +1,6 @@
 import type { ComponentChildren } from "preact";
-import { formatMoney, totalLine, type BreakdownLine } from "./party";
+import { formatMoney } from "../reports/text";
+import { totalLine, type BreakdownLine } from "./party";
 import "./price-breakdown.css";
 
 /** The breakdown lines, anything given between, a divider, the total line and the total. */
@@ -17,7 +18,7 @@ export function PriceBreakdown(props: {
         {props.lines.map((line) => (
           <li key={line.key} class="breakdown-line" style={{ color: props.color }}>
             <span>{line.label}</span>
-            <span>{formatMoney(props.symbol, line.amount)}</span>
+            <span>{formatMoney(line.amount, props.symbol)}</span>
           </li>
         ))}
       </ul>
@@ -26,7 +27,7 @@ export function PriceBreakdown(props: {
       <div class="breakdown-total">
         <span class="breakdown-total-line">{totalLine(props.persons)}</span>
         <span class="breakdown-total-amount" style={{ color: props.color }}>
-          {formatMoney(props.symbol, props.total)}
+          {formatMoney(props.total, props.symbol)}
         </span>
       </div>
     </>

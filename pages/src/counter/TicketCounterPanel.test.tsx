@@ -59,8 +59,8 @@ describe("TicketCounterPanel", () => {
     expect(printed).toHaveBeenCalledTimes(1);
     expect(printed.mock.calls[0]?.[0]).toContain(stored!.ticket_number);
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(button(/^Members count: 0\./)).toBeTruthy();
-    await waitFor(() => expect(document.activeElement).toBe(button("Increase Members count")));
+    // The keyboard is back on the first count, where the next party is typed.
+    await waitFor(() => expect(document.activeElement).toBe(button(/^Members count: 0\./)));
     expect(button("Pay by UPI").getAttribute("aria-pressed")).toBe("true");
   });
 

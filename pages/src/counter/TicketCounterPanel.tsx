@@ -1,13 +1,15 @@
 import { CircleCheck, Printer, RefreshCw, Ticket, X } from "lucide-preact";
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
-import { addTransaction, defaultSettings, getSettings } from "../store";
+import { addTransaction } from "../store";
 import type { PaymentMethod, Settings } from "../store/types";
 import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
 import { CounterCard } from "./CounterCard";
+import { CounterKeyLegend } from "./CounterKeyLegend";
+import { erasedCount, typedCount, type CounterKeyAction } from "./counterKeys";
 import { issueTicket } from "./issueTicket";
+import { counterMode } from "../store/countingModes";
 import {
   breakdownLines,
-  counterMode,
   emptyParty,
   partyCategories,
   partyPersons,
@@ -18,19 +20,11 @@ import { PaymentMethodPicker } from "./PaymentMethodPicker";
 import { PriceBreakdown } from "./PriceBreakdown";
 import { printTicketDocument } from "./printTicket";
 import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
+import { readSettings } from "./todayRecords";
+import { useCounterKeys } from "./useCounterKeys";
 import "./ticket-panel.css";
 
 const ledger = { addTransaction };
-
-/** The stored settings; the defaults, with a warning, when they cannot be read. */
-async function readSettings(): Promise<Settings> {
-  try {
-    return await getSettings();
-  } catch (error) {
-    console.warn("[counter] could not read the settings; using the defaults", error);
-    return { ...defaultSettings };
-  }
-}
 
 function personsWord(n: number): string {
   return n === 1 ? "person" : "persons";
@@ -51,6 +45,18 @@ export function TicketCounterPanel() {
   const dialogOpen = useRef(false);
   // Set while the store records a ticket: a second click then issues nothing.
   const issuing = useRef(false);
+  // The category the keys count in when no card has the focus, and whether keys are in use.
+  const [keyCategory, setKeyCategory] = useState<PartyKey | null>(null);
+  const [keysInUse, setKeysInUse] = useState(false);
+  // The count the last digit made: the next digit goes on writing it.
+  const typed = useRef<{ key: PartyKey; count: number } | null>(null);
+  const keyAction = useRef<(action: CounterKeyAction, focused: Element | null) => void>(() => {});
+
+  useCounterKeys({
+    panel,
+    blocked: () => dialogOpen.current,
+    onAction: (action, focused) => keyAction.current(action, focused),
+  });
 
   const reloadSettings = useCallback(() => void readSettings().then(setSettings), []);
 
@@ -82,6 +88,53 @@ export function TicketCounterPanel() {
   const changeCount = (key: PartyKey, next: (count: number) => number) =>
     setCounts((current) => ({ ...current, [key]: Math.max(0, next(current[key])) }));
 
+  const keyedCategory = (focused: Element | null): PartyKey => {
+    const onCard = focused?.closest("[data-category]")?.getAttribute("data-category");
+    const known = (key: string | null | undefined) => categories.find((c) => c.key === key)?.key;
+    return known(onCard) ?? known(keyCategory) ?? categories[0]!.key;
+  };
+
+  const typeInto = (key: PartyKey, next: (count: number) => number) =>
+    setCounts((current) => {
+      const count = Math.max(0, next(current[key]));
+      typed.current = { key, count };
+      return { ...current, [key]: count };
+    });
+
+  keyAction.current = (action, focused) => {
+    setKeysInUse(true);
+    if (action.kind === "pay") {
+      setPayment(action.method);
+      return;
+    }
+    if (action.kind === "confirm") {
+      openConfirm();
+      return;
+    }
+    if (action.kind === "clear") {
+      typed.current = null;
+      setCounts(emptyParty);
+      return;
+    }
+    const key = keyedCategory(focused);
+    setKeyCategory(key);
+    if (action.kind === "step") {
+      typed.current = null;
+      changeCount(key, (n) => n + action.by);
+    } else if (action.kind === "erase") {
+      typeInto(key, erasedCount);
+    } else {
+      const last = typed.current;
+      typeInto(key, (n) =>
+        typedCount(n, action.digit, last !== null && last.key === key && last.count === n),
+      );
+    }
+    // From nowhere, the keyboard lands on the card it counts in, so Tab goes on from there.
+    if (!panel.current?.contains(focused)) {
+      panel.current?.querySelector<HTMLElement>(`[data-category="${key}"] .counter-count`)?.focus();
+    }
+  };
+
   const openConfirm = () => {
     if (persons === 0) return;
     setFailure(null);
@@ -102,7 +155,7 @@ export function TicketCounterPanel() {
     }
     setLastNumber(outcome.number);
     printTicketDocument(outcome.document);
-    focusAfterDialog.current = ".counter-step:not(:disabled)";
+    focusAfterDialog.current = ".counter-count";
     closeDialog();
     setCounts(emptyParty);
   };
@@ -113,7 +166,7 @@ export function TicketCounterPanel() {
   };
 
   return (
-    <div class="ticket-panel" ref={panel}>
+    <div class="ticket-panel" ref={panel} onMouseDown={() => setKeysInUse(false)}>
       <div class="ticket-panel-header">
         <span class="ticket-panel-icon" aria-hidden="true" style={{ color: primary }}>
           <Ticket size={26} />
@@ -135,12 +188,19 @@ export function TicketCounterPanel() {
         </button>
       </div>
 
-      <div class={`counter-cards counter-cards-${mode}`}>
+      <div
+        class={`counter-cards counter-cards-${mode}`}
+        onFocusIn={(e) => {
+          const onCard = (e.target as Element).closest("[data-category]");
+          const key = categories.find((c) => c.key === onCard?.getAttribute("data-category"));
+          if (key) setKeyCategory(key.key);
+        }}
+      >
         {categories.map((c) => (
           <CounterCard
             key={c.key}
-            label={c.label}
-            emoji={c.emoji}
+            label={c.title}
+            emoji={c.icon}
             count={counts[c.key]}
             price={c.price}
             symbol={symbol}
@@ -148,6 +208,9 @@ export function TicketCounterPanel() {
             onIncrease={() => changeCount(c.key, (n) => n + 1)}
             onDecrease={() => changeCount(c.key, (n) => n - 1)}
             onSet={(value) => changeCount(c.key, () => value)}
+            category={c.key}
+            keyed={keysInUse && keyedCategory(null) === c.key}
+            enterIsPanels={persons > 0}
           />
         ))}
       </div>
@@ -210,6 +273,7 @@ export function TicketCounterPanel() {
         </button>
       </div>
       {persons === 0 && <p class="ticket-hint">Select number of members to generate a ticket</p>}
+      <CounterKeyLegend />
 
       {confirming && (
         <ConfirmPrintDialog

@@ -3,10 +3,22 @@
 // uses no number and leaves nothing to print.
 
 import type { NewTransaction } from "../store";
-import type { PaymentMethod, Settings, Transaction } from "../store/types";
+import {
+  counterMode,
+  countingMode,
+  hasSeveralCategories,
+  type CountingCategory,
+} from "../store/countingModes";
+import type {
+  CategoryFields,
+  MemberMode,
+  PaymentMethod,
+  Settings,
+  Transaction,
+} from "../store/types";
 import { buildTicketDocument } from "./ticketDocument";
 import type { TicketPrintData } from "./ticketPrintData";
-import { counterMode, partyCategories, partyPersons, partyTotal, type PartyCounts } from "./party";
+import { partyCategories, partyPersons, partyTotal, type PartyCounts } from "./party";
 
 export interface TicketLedger {
   /** Draws the day's number and stores the ticket with it, or stores nothing. */
@@ -26,6 +38,24 @@ export function ticketDateTime(now: Date): { date: string; time: string } {
 /** The ticket as printed, but for its number, which only the stored ticket has. */
 export type UnnumberedTicket = Omit<TicketPrintData, "number">;
 
+/**
+ * The count and price of each category, under their record fields; empty for the
+ * members mode, whose ticket carries only the member count and price.
+ */
+function categoryFields(
+  mode: MemberMode,
+  count: (c: CountingCategory) => number | undefined,
+  price: (c: CountingCategory) => number | undefined,
+): CategoryFields {
+  const fields: Record<string, number | undefined> = {};
+  if (!hasSeveralCategories(mode)) return fields;
+  for (const c of countingMode(mode).categories) {
+    fields[c.countField] = count(c);
+    fields[c.priceField] = price(c);
+  }
+  return fields;
+}
+
 export function buildTicketPrintData(
   settings: Settings,
   counts: PartyCounts,
@@ -34,32 +64,19 @@ export function buildTicketPrintData(
 ): UnnumberedTicket {
   const categories = partyCategories(settings);
   const mode = counterMode(settings);
-  const data: UnnumberedTicket = {
+  return {
     member_count: partyPersons(counts, categories),
     total_price: partyTotal(counts, categories),
     member_price: settings.member_price,
     ...ticketDateTime(now),
     payment_method: payment,
     member_mode: mode,
+    ...categoryFields(
+      mode,
+      (c) => counts[c.key],
+      (c) => settings[c.priceField],
+    ),
   };
-  if (mode === "adult_child") {
-    Object.assign(data, {
-      adult_count: counts.adult,
-      adult_price: settings.adult_price,
-      child_count: counts.child,
-      child_price: settings.child_price,
-    });
-  } else if (mode === "male_female_child") {
-    Object.assign(data, {
-      male_count: counts.male,
-      male_price: settings.male_price,
-      female_count: counts.female,
-      female_price: settings.female_price,
-      child_count: counts.child,
-      child_price: settings.child_price,
-    });
-  }
-  return data;
 }
 
 export function buildTransactionInput(
@@ -67,29 +84,22 @@ export function buildTransactionInput(
   settings: Settings,
   now: Date,
 ): NewTransaction {
-  const input: NewTransaction = {
+  const mode = ticket.member_mode;
+  const fields = ticket as CategoryFields;
+  return {
     transaction_date: now.toISOString(),
     member_count: ticket.member_count,
-    member_price: ticket.member_mode === "members" ? settings.member_price : 0,
+    member_price: hasSeveralCategories(mode) ? 0 : settings.member_price,
     total_amount: ticket.total_price,
     currency: settings.currency,
     payment_method: ticket.payment_method,
     notes: null,
+    ...categoryFields(
+      mode,
+      (c) => fields[c.countField as keyof CategoryFields],
+      (c) => fields[c.priceField as keyof CategoryFields],
+    ),
   };
-  if (ticket.member_mode === "adult_child") {
-    input.adult_count = ticket.adult_count;
-    input.adult_price = ticket.adult_price;
-    input.child_count = ticket.child_count;
-    input.child_price = ticket.child_price;
-  } else if (ticket.member_mode === "male_female_child") {
-    input.male_count = ticket.male_count;
-    input.male_price = ticket.male_price;
-    input.female_count = ticket.female_count;
-    input.female_price = ticket.female_price;
-    input.child_count = ticket.child_count;
-    input.child_price = ticket.child_price;
-  }
-  return input;
 }
 
 export type IssueOutcome =

@@ -17,7 +17,7 @@ function party(mode: MemberMode | undefined, counts: Partial<PartyCounts>) {
   const categories = partyCategories(settings);
   const all = { ...emptyParty, ...counts };
   return {
-    cards: categories.map((c) => `${c.emoji} ${c.label} ${c.price} ${c.color}`),
+    cards: categories.map((c) => `${c.icon} ${c.title} ${c.price} ${c.color}`),
     persons: partyPersons(all, categories),
     total: partyTotal(all, categories),
     lines: breakdownLines(all, categories).map((l) => `${l.label} = ${l.amount}`),

@@ -127,7 +127,7 @@ describe("buildTicketDocument layout", () => {
     const body = [...doc.querySelectorAll(".ticket-body > *")].map((el) => el.className);
     expect(body).toEqual([
       "div-dot",
-      "row",
+      "serial",
       "row",
       "row",
       "row",
@@ -139,8 +139,10 @@ describe("buildTicketDocument layout", () => {
       "row price-area",
       "amount-words",
     ]);
-    expect(texts(".row .lbl")).toEqual(["Ticket No.", "Date", "Time", "Payment", "Total Amount"]);
-    expect(texts(".mono")).toEqual(["20250314-ZUVO-007"]);
+    expect(texts(".row .lbl")).toEqual(["Date", "Time", "Payment", "Total Amount"]);
+    // The number on a line of its own under its label, never broken.
+    expect(texts(".serial > *")).toEqual(["Ticket No.", "20250314-ZUVO-007"]);
+    expect(doc.querySelector(".serial-number")?.className).toBe("mono serial-number");
     expect(texts(".val")).toEqual(["14/03/2025", "09:05:07"]);
     expect(doc.querySelector(".pay-badge")?.className).toBe("pay-badge pay-upi");
     expect(texts(".pay-badge")).toEqual(["UPI"]);
@@ -154,6 +156,7 @@ describe("buildTicketDocument layout", () => {
     const { doc } = render({}, { show_ticket_number: false, show_date_time: false });
     const body = [...doc.querySelectorAll(".ticket-body > *")].map((el) => el.className);
     expect(body.slice(0, 3)).toEqual(["div-dot", "row", "div-dot"]);
+    expect(doc.querySelector(".serial")).toBeNull();
     expect(doc.querySelector(".ticket-body .row .lbl")?.textContent).toBe("Payment");
     expect(doc.querySelector(".pay-badge")?.className).toBe("pay-badge pay-cash");
   });

@@ -1,7 +1,8 @@
 // The printed entry ticket as one self-contained HTML document: no script, and
 // nothing loaded but the logo. Every Settings text goes in as text, never as markup.
 
-import type { Settings } from "../store/types";
+import { countingMode, hasSeveralCategories, type CountingCategory } from "../store/countingModes";
+import type { CategoryFields, Settings } from "../store/types";
 import { amountInWords } from "./amountInWords";
 import type { TicketPrintData } from "./ticketPrintData";
 import { ticketStyleSheet } from "./ticketStyle";
@@ -22,55 +23,18 @@ export function stripCssSpecials(value: string | null | undefined): string {
 
 interface PersonEntry {
   count: number;
-  /** Word of the person box. */
-  box: string;
-  /** Word of the price line, for one and for several. */
-  one: string;
-  many: string;
+  category: CountingCategory;
   price: number;
 }
 
+/** Each category of the ticket's mode with its count and price; the members mode reads the member fields. */
 function personEntries(ticket: TicketPrintData): PersonEntry[] {
-  const child: PersonEntry = {
-    count: ticket.child_count ?? 0,
-    box: "Children",
-    one: "Child",
-    many: "Children",
-    price: ticket.child_price ?? 0,
-  };
-  switch (ticket.member_mode) {
-    case "adult_child":
-      return [
-        {
-          count: ticket.adult_count ?? 0,
-          box: "Adults",
-          one: "Adult",
-          many: "Adults",
-          price: ticket.adult_price ?? 0,
-        },
-        child,
-      ];
-    case "male_female_child":
-      return [
-        {
-          count: ticket.male_count ?? 0,
-          box: "Male",
-          one: "Male",
-          many: "Males",
-          price: ticket.male_price ?? 0,
-        },
-        {
-          count: ticket.female_count ?? 0,
-          box: "Female",
-          one: "Female",
-          many: "Females",
-          price: ticket.female_price ?? 0,
-        },
-        child,
-      ];
-    default:
-      return [];
-  }
+  const fields = ticket as CategoryFields & Pick<TicketPrintData, "member_count" | "member_price">;
+  return countingMode(ticket.member_mode).categories.map((category) => ({
+    category,
+    count: fields[category.countField] ?? 0,
+    price: fields[category.priceField] ?? 0,
+  }));
 }
 
 export function buildTicketDocument(ticket: TicketPrintData, settings: Settings): string {
@@ -86,22 +50,17 @@ export function buildTicketDocument(ticket: TicketPrintData, settings: Settings)
   const box = (count: number, type: string) =>
     `<div class="pbox"><div class="num" style="color:${primary}">${count}</div><div class="type">${type}</div></div>`;
 
-  const entries = personEntries(ticket).filter((entry) => entry.count > 0);
-  let persons: string;
-  let priceLines: string[];
-  if (ticket.member_mode === "adult_child" || ticket.member_mode === "male_female_child") {
-    persons = `<div class="persons" style="gap:8px">${entries.map((e) => box(e.count, e.box)).join("")}</div>`;
-    priceLines = entries.map(
-      (e) =>
-        `${e.count} ${e.count === 1 ? e.one : e.many} &times; ${money(e.price)} = ${money(e.count * e.price)}`,
-    );
-  } else {
-    const n = ticket.member_count;
-    persons = `<div class="persons">${box(n, "Members")}</div>`;
-    priceLines = [
-      `${n} ${n === 1 ? "Member" : "Members"} &times; ${money(ticket.member_price)} = ${money(ticket.total_price)}`,
-    ];
-  }
+  // A ticket of several categories shows only those with people in them.
+  const several = hasSeveralCategories(ticket.member_mode);
+  const entries = personEntries(ticket).filter((e) => !several || e.count > 0);
+  const persons =
+    `<div class="persons"${several ? ` style="gap:8px"` : ""}>` +
+    entries.map((e) => box(e.count, e.category.title)).join("") +
+    `</div>`;
+  const priceLines = entries.map(
+    ({ count, category, price }) =>
+      `${count} ${count === 1 ? category.singular : category.plural} &times; ${money(price)} = ${money(count * price)}`,
+  );
 
   const payment =
     ticket.payment_method === "upi"
@@ -110,8 +69,9 @@ export function buildTicketDocument(ticket: TicketPrintData, settings: Settings)
 
   const body = [
     dot,
+    // The number stands whole on a line of its own, under its label, to be read at a glance.
     settings.show_ticket_number
-      ? row("Ticket No.", `<span class="mono">${escapeHtml(ticket.number)}</span>`)
+      ? `<div class="serial"><span class="lbl">Ticket No.</span><span class="mono serial-number">${escapeHtml(ticket.number)}</span></div>`
       : "",
     settings.show_date_time
       ? row("Date", `<span class="val">${escapeHtml(ticket.date)}</span>`) +

@@ -25,6 +25,8 @@ body{font-family:${font};background:#fff;display:flex;justify-content:center;pad
 .lbl{font-size:11px;color:#000;text-transform:uppercase;letter-spacing:.06em}
 .val{font-size:13px;color:#000}
 .mono{font-family:monospace;font-size:12px;letter-spacing:.03em;color:#000}
+.serial{display:flex;flex-direction:column;align-items:center;gap:1px}
+.serial-number{font-size:15px;letter-spacing:0;white-space:nowrap}
 .div-dot{border-top:1px dotted #888;margin:3px 0}
 .persons{display:flex;flex-direction:row;justify-content:center;margin:2px 0;gap:6px;flex-wrap:wrap}
 .pbox{background:#f7f7f7;border-radius:9px;padding:10px 16px;text-align:center;border:1px solid #ccc;min-width:70px}
@@ -54,6 +56,7 @@ body{padding:1mm}
 .lbl{font-size:7pt;color:#000}
 .val{font-size:8pt;color:#000}
 .mono{font-size:7.5pt;color:#000;letter-spacing:.04em}
+.serial-number{font-size:9pt;letter-spacing:0}
 .div-dot{margin:2px 0}
 .pbox{padding:6px 10px;border-radius:5px;border:1px solid #999;min-width:55px}
 .pbox .num{font-size:18pt}

@@ -1,6 +1,7 @@
 // The sales summary and the day or month breakdown of a period's transactions.
 
 import { localDateString } from "../store/calendar";
+import { countingMode, hasSeveralCategories } from "../store/countingModes";
 import type { MemberMode, Transaction } from "../store/types";
 import type { ReportPeriod } from "./period";
 
@@ -35,25 +36,14 @@ export function paymentText(transaction: Transaction): string {
   return (transaction.payment_method ?? "cash").toUpperCase();
 }
 
-/** The summary's count lines of a member mode: label and value. */
+/** The summary's count lines of a member mode: label and value ("Total Adults"). */
 export function memberCountLines(summary: SalesSummary, mode: MemberMode): [string, number][] {
-  switch (mode) {
-    case "adult_child":
-      return [
-        ["Total Adults", summary.total_adults],
-        ["Total Children", summary.total_children],
-        ["Total Persons", summary.total_members],
-      ];
-    case "male_female_child":
-      return [
-        ["Total Males", summary.total_males],
-        ["Total Females", summary.total_females],
-        ["Total Children", summary.total_children],
-        ["Total Persons", summary.total_members],
-      ];
-    default:
-      return [["Total Members", summary.total_members]];
-  }
+  const lines = countingMode(mode).categories.map((c): [string, number] => [
+    `Total ${c.plural}`,
+    summary[c.summaryField],
+  ]);
+  if (hasSeveralCategories(mode)) lines.push(["Total Persons", summary.total_members]);
+  return lines;
 }
 
 export function summarise(transactions: readonly Transaction[]): SalesSummary {

@@ -1,24 +1,18 @@
 // The ticket sales report as a PDF document.
 
-import type { MemberMode, Transaction } from "../store/types";
+import { countingMode } from "../store/countingModes";
+import type { CategoryFields, MemberMode, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
 import { PdfReport } from "./pdfReport";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
 import { savePdf } from "./saveDocument";
 import { counted, formatDateTime, formatMoney, pdfSafeText } from "./text";
 
-function countTitle(mode: MemberMode): string {
-  if (mode === "adult_child") return "Adults/Children";
-  if (mode === "male_female_child") return "M/F/Child";
-  return "Members";
-}
-
+/** A ticket's counts in the mode's order, a missing count as 0: "2+1", "1/2/0". */
 function countCell(t: Transaction, mode: MemberMode): string {
-  if (mode === "adult_child") return `${t.adult_count ?? 0}+${t.child_count ?? 0}`;
-  if (mode === "male_female_child") {
-    return [t.male_count, t.female_count, t.child_count].map((n) => n ?? 0).join("/");
-  }
-  return String(t.member_count);
+  const { categories, countColumn } = countingMode(mode);
+  const fields = t as CategoryFields & Pick<Transaction, "member_count">;
+  return categories.map((c) => fields[c.countField] ?? 0).join(countColumn.joiner);
 }
 
 export async function composeSalesReportPdf(
@@ -86,7 +80,7 @@ export async function composeSalesReportPdf(
       [
         { title: "Ticket No.", x: 33 },
         { title: "Date & Time", x: 74 },
-        { title: countTitle(memberMode), x: 113 },
+        { title: countingMode(memberMode).countColumn.title, x: 113 },
         { title: "Payment", x: 146 },
         { title: `Amount (${sym})`, x: 179 },
       ],

@@ -1,6 +1,7 @@
 // The ticket sales report as a workbook.
 
-import type { MemberMode, Transaction } from "../store/types";
+import { countingMode, hasSeveralCategories } from "../store/countingModes";
+import type { CategoryFields, MemberMode, Transaction } from "../store/types";
 import { commissionEntryRows, expenseEntryRows } from "./entryRows";
 import type { Deductions } from "./ledger";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
@@ -8,46 +9,36 @@ import { saveXlsx } from "./saveDocument";
 import { formatDateTime, generatedText, pdfSafeText, roundMoney } from "./text";
 import { buildWorkbook, type SheetData, type SheetRow } from "./workbook";
 
+/**
+ * One column per category of the mode; a members ticket also shows its price per
+ * member, which tickets of several categories do not have.
+ */
 function transactionsSheet(
   transactions: readonly Transaction[],
   mode: MemberMode,
   sym: string,
 ): SheetData {
-  const total = `Total (${sym})`;
-  let titles: SheetRow;
-  let cells: (t: Transaction) => SheetRow;
-  if (mode === "adult_child") {
-    titles = ["Ticket No.", "Date & Time", "Adults", "Children", "Payment", total];
-    cells = (t) => [
+  const { categories } = countingMode(mode);
+  const withPrice = !hasSeveralCategories(mode);
+  const titles: SheetRow = [
+    "Ticket No.",
+    "Date & Time",
+    ...categories.map((c) => c.title),
+    "Payment",
+    ...(withPrice ? [`Price/${categories[0]!.singular} (${sym})`] : []),
+    `Total (${sym})`,
+  ];
+  const cells = (t: Transaction): SheetRow => {
+    const fields = t as CategoryFields & Pick<Transaction, "member_count">;
+    return [
       t.ticket_number,
       formatDateTime(t.transaction_date),
-      t.adult_count ?? 0,
-      t.child_count ?? 0,
+      ...categories.map((c) => fields[c.countField] ?? 0),
       paymentText(t),
+      ...(withPrice ? [roundMoney(t.member_price)] : []),
       roundMoney(t.total_amount),
     ];
-  } else if (mode === "male_female_child") {
-    titles = ["Ticket No.", "Date & Time", "Male", "Female", "Children", "Payment", total];
-    cells = (t) => [
-      t.ticket_number,
-      formatDateTime(t.transaction_date),
-      t.male_count ?? 0,
-      t.female_count ?? 0,
-      t.child_count ?? 0,
-      paymentText(t),
-      roundMoney(t.total_amount),
-    ];
-  } else {
-    titles = ["Ticket No.", "Date & Time", "Members", "Payment", `Price/Member (${sym})`, total];
-    cells = (t) => [
-      t.ticket_number,
-      formatDateTime(t.transaction_date),
-      t.member_count ?? 0,
-      paymentText(t),
-      roundMoney(t.member_price),
-      roundMoney(t.total_amount),
-    ];
-  }
+  };
   return { name: "Transactions", rows: [titles, ...transactions.map(cells)] };
 }
 

@@ -22,3 +22,17 @@ export function subscribeToChanges(listener: () => void): () => void {
   target.addEventListener(CHANGE_EVENT, handler);
   return () => target.removeEventListener(CHANGE_EVENT, handler);
 }
+
+/**
+ * Calls the listener after every change with the kind of record written (undefined
+ * when several kinds changed at once); returns the function that stops it.
+ */
+export function subscribeToChangedKinds(listener: (kind: string | undefined) => void): () => void {
+  const target = pageEvents();
+  const handler = (event: Event) => {
+    const key: unknown = (event as CustomEvent<{ key?: unknown }>).detail?.key;
+    listener(typeof key === "string" ? key : undefined);
+  };
+  target.addEventListener(CHANGE_EVENT, handler);
+  return () => target.removeEventListener(CHANGE_EVENT, handler);
+}

@@ -1,0 +1,56 @@
+import { FileSpreadsheet, FileText, Printer } from "lucide-preact";
+import type { ExportFormat } from "./useExportMark";
+
+interface Props {
+  hasTickets: boolean;
+  exporting: ExportFormat | null;
+  onExport: (format: ExportFormat) => void;
+}
+
+/** Today's report as PDF or spreadsheet, and the print of the page; only once a ticket is sold. */
+export function DayExportRow({ hasTickets, exporting, onExport }: Props) {
+  if (!hasTickets) {
+    return (
+      <p class="day-export-hint">
+        No tickets yet today — generate a ticket to enable report downloads.
+      </p>
+    );
+  }
+  const busy = exporting !== null;
+  return (
+    <div class="day-export-row">
+      <span class="day-export-caption">Export today's report:</span>
+      <div class="day-export-buttons">
+        <button
+          type="button"
+          class="day-export day-export-pdf"
+          aria-label="Download today's report as PDF"
+          disabled={busy}
+          onClick={() => onExport("pdf")}
+        >
+          <FileText size={15} aria-hidden="true" />
+          {exporting === "pdf" ? "Generating…" : "PDF"}
+        </button>
+        <button
+          type="button"
+          class="day-export day-export-xlsx"
+          aria-label="Download today's report as Excel"
+          disabled={busy}
+          onClick={() => onExport("xlsx")}
+        >
+          <FileSpreadsheet size={15} aria-hidden="true" />
+          {exporting === "xlsx" ? "Generating…" : "Excel"}
+        </button>
+        <button
+          type="button"
+          class="day-export day-print-button"
+          aria-label="Print today's receipt"
+          onClick={() => window.print()}
+        >
+          <Printer size={15} aria-hidden="true" />
+          Print
+        </button>
+      </div>
+    </div>
+  );
+}
