@@ -67,7 +67,7 @@ describe("screenshots", () => {
     await page.getByRole("heading", { level: 1 }).waitFor();
     await page.screenshot({ path: `${folder}counter-narrow.png`, fullPage: true });
     await page.goto(base + "/admin");
-    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    await page.getByRole("heading", { name: "Admin Login" }).waitFor();
     await page.screenshot({ path: `${folder}admin.png` });
     await page.goto(base + "/missing");
     await page.getByText("This page could not be found.").waitFor();

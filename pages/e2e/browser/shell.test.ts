@@ -32,7 +32,7 @@ describe("the application frame in a plain browser", () => {
     await page.evaluate(() => Object.assign(window, { sameDocument: true }));
 
     await page.getByRole("link", { name: "Admin" }).click();
-    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    await page.getByRole("heading", { name: "Admin Login" }).waitFor();
     expect(new URL(page.url()).pathname).toBe("/admin");
     await page.getByRole("link", { name: "Counter" }).click();
     await page.getByRole("heading", { level: 1, name: "Duzov Ticket" }).waitFor();
@@ -56,7 +56,7 @@ describe("the application frame in a plain browser", () => {
       1,
     );
     release();
-    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    await page.getByRole("heading", { name: "Admin Login" }).waitFor();
     expect(await page.getByText("Loading admin panel…").count()).toBe(0);
     expect(errors).toEqual([]);
     await context.close();
@@ -65,7 +65,7 @@ describe("the application frame in a plain browser", () => {
   it("shows a header title changed on the admin screen when back at the counter", async () => {
     const { page, context } = await open();
     await page.goto(base + "/admin");
-    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    await page.getByRole("heading", { name: "Admin Login" }).waitFor();
     expect(await page.locator(".app-header-title").textContent()).toBe("ZUVO Duzov");
     await saveStoredSettings(page, { header_title: "Fort <Gate>" });
     await page.getByRole("link", { name: "Counter" }).click();
@@ -77,7 +77,7 @@ describe("the application frame in a plain browser", () => {
   it("opens /admin directly", async () => {
     const { page, context } = await open();
     await page.goto(base + "/admin");
-    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    await page.getByRole("heading", { name: "Admin Login" }).waitFor();
     expect(await page.locator("#main-content").count()).toBe(1);
     await context.close();
   });
@@ -131,7 +131,7 @@ describe("the application frame in a plain browser", () => {
     await page.evaluate(() => document.fonts.ready);
     expect(await page.evaluate(() => document.fonts.check('700 16px "Syne"'))).toBe(true);
     await page.getByRole("link", { name: "Admin" }).click();
-    await page.getByRole("heading", { name: "Admin Console" }).waitFor();
+    await page.getByRole("heading", { name: "Admin Login" }).waitFor();
     expect(await refused()).toEqual([]);
 
     // The policy is in force: an inline script is refused.
