@@ -229,17 +229,19 @@ describe("the ticket panel without a pointer", () => {
     const focusedLabel = () =>
       page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? "");
 
+    // The counting mode arrives from the store after the page shows; keys wait for it.
+    await page.getByRole("button", { name: /^Adults count: 0\./ }).waitFor();
     await page.keyboard.press("1");
     await page.keyboard.press("2");
-    expect(await focusedLabel()).toBe("Adults count: 12. Activate to type a number.");
+    await expect.poll(() => focusedLabel()).toBe("Adults count: 12. Activate to type a number.");
     await page.keyboard.press("Backspace");
     await page.keyboard.press("Tab");
-    expect(await focusedLabel()).toMatch(/^Children count: 0\./);
+    await expect.poll(() => focusedLabel()).toMatch(/^Children count: 0\./);
     await page.keyboard.press("3");
     await page.keyboard.press("NumpadSubtract");
     await page.keyboard.press("-");
     await page.keyboard.press("+");
-    expect(await focusedLabel()).toBe("Children count: 2. Activate to type a number.");
+    await expect.poll(() => focusedLabel()).toBe("Children count: 2. Activate to type a number.");
     await page.keyboard.press("u");
     expect(
       await page.getByRole("button", { name: "Pay by UPI" }).getAttribute("aria-pressed"),
