@@ -7,6 +7,7 @@ JOBS ?= $(shell nproc)
 DUZOV_ENV := DUZOV_DEVICE_PREFIX DUZOV_FALLBACK_PASSPHRASE DUZOV_SCRAMBLE_KEY DUZOV_DB_PASSPHRASE DUZOV_DEFAULT_ADMIN_PASSWORD
 
 .PHONY: setup pages host build run test check-format test-host test-pages test-browser test-window bench format clean
+.PHONY: sanitize-build test-sanitize fuzz-build fuzz test-fuzz-corpus
 
 setup:
 	@bash scripts/setup.sh
@@ -45,7 +46,29 @@ test-browser: pages
 test-window: build
 	cd pages && npm run test:window
 
-test: check-format test-host test-pages test-browser test-window
+# The host's unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-build: setup
+	cmake --preset sanitize >/dev/null
+	cmake --build build-sanitize -j $(JOBS) --target duzov_core_tests
+
+test-sanitize: sanitize-build
+	UBSAN_OPTIONS=print_stacktrace=1 build-sanitize/host/tests/duzov_core_tests --gtest_brief=1
+
+# libFuzzer targets (host/fuzz): `make fuzz` runs each for FUZZ_SECONDS and prints executions and
+# coverage; test-fuzz-corpus runs each once over its corpus of seeds and kept crashes.
+FUZZ_SECONDS ?= 60
+
+fuzz-build: setup
+	cmake --preset fuzz >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target duzov_fuzzers
+
+fuzz: fuzz-build
+	bash host/fuzz/run_fuzzers.sh fuzz $(FUZZ_SECONDS)
+
+test-fuzz-corpus: fuzz-build
+	bash host/fuzz/run_fuzzers.sh corpus
+
+test: check-format test-host test-sanitize test-fuzz-corpus test-pages test-browser test-window
 	@echo "make test: all checks and tests passed"
 
 bench: build

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kPrefix = "backup_";
 constexpr std::string_view kSuffix = ".bak";
-constexpr std::size_t kMaxDigits = 18;
+constexpr std::size_t kMaxDigits = 18;  // the digits of kGreatestBackupMoment
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian calendar).
 std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
@@ -62,6 +62,18 @@ std::optional<std::int64_t> backupMoment(std::string_view name) {
 
 std::string backupName(std::int64_t milliseconds) {
   return std::string(kPrefix) + std::to_string(milliseconds) + std::string(kSuffix);
+}
+
+std::int64_t nextBackupMoment(const std::vector<std::string>& names, std::int64_t now) {
+  std::optional<std::int64_t> newest;
+  for (const std::string& name : names) {
+    const auto moment = backupMoment(name);
+    if (moment && (!newest || *moment > *newest)) newest = moment;
+  }
+  std::int64_t moment =
+      newest && *newest < kGreatestBackupMoment ? std::max(now, *newest + 1) : now;
+  while (std::find(names.begin(), names.end(), backupName(moment)) != names.end()) ++moment;
+  return moment;
 }
 
 std::vector<std::string> backupsToPrune(const std::vector<std::string>& names, std::int64_t now,

@@ -7,6 +7,7 @@
 #include "database_copy.hpp"
 #include "file_access.hpp"
 #include "record_database.hpp"
+#include "record_fields.hpp"
 #include "utf8_text.hpp"
 
 namespace duzov {
@@ -68,6 +69,55 @@ Result<json> probeRow(SqliteConnection& backup, const std::vector<std::string>& 
   return json(nullptr);
 }
 
+// What is wrong with the row the statement stands on (kind, id, day, created, body), by the rules
+// record_write keeps; none when nothing is.
+std::optional<std::string> rowProblem(SqliteStatement& row) {
+  using Check = std::optional<std::string> (*)(std::string_view);
+  constexpr std::pair<const char*, Check> kTextColumns[] = {
+      {"kind", kindProblem}, {"id", idProblem}, {"day", dayProblem}, {"created", createdProblem}};
+  for (int column = 0; column < 4; ++column) {
+    const auto& [name, check] = kTextColumns[column];
+    if (!row.columnIsText(column)) return std::string(name) + ": it must be a text";
+    if (auto problem = check(row.columnText(column))) return std::string(name) + ": " + *problem;
+  }
+  if (row.columnIsBlob(4)) {
+    if ((row.columnBlob(4).size() + 2) / 3 * 4 > kMaxBodyBytes) return "body: it is over 16 MiB";
+    return std::nullopt;
+  }
+  if (!row.columnIsText(4)) return "body: it must be a text";
+  if (auto problem = bodyProblem(row.columnText(4))) return "body: " + *problem;
+  return std::nullopt;
+}
+
+// A backup edited outside the program may hold rows that record_write would refuse; restored,
+// the pages could neither read them back as they are nor address them, so such a backup fails
+// its check.
+Status checkBackupRows(SqliteConnection& backup) {
+  const std::string file = pathToText(backup.file());
+  Result<SqliteStatement> rows =
+      backup.prepare("SELECT kind, id, day, created, body, seq FROM records ORDER BY seq");
+  if (!rows) return Error{rows.error()};
+  for (;;) {
+    Result<bool> row = rows.value().step();
+    if (!row) return Error{row.error()};
+    if (!row.value()) break;
+    if (auto problem = rowProblem(rows.value())) {
+      return Error{file + ": row " + std::to_string(rows.value().columnInteger(5)) +
+                   " of the backup breaks the record rules (" + *problem +
+                   "), so the backup cannot be restored"};
+    }
+  }
+  Result<std::int64_t> repeated = backup.queryInteger(
+      "SELECT count(*) FROM (SELECT 1 FROM records GROUP BY kind, id HAVING count(*) > 1)");
+  if (!repeated) return Error{repeated.error()};
+  if (repeated.value() > 0) {
+    return Error{file +
+                 ": the backup holds a record twice (the same kind and id), so it cannot "
+                 "be restored"};
+  }
+  return Done{};
+}
+
 }  // namespace
 
 bool looksLikeDatabase(const fs::path& file) {
@@ -103,8 +153,7 @@ Result<std::optional<std::string>> writeRecordBackup(BackupSnapshot& snapshot,
                  made.error()};
   }
   // The new backup must be the newest by name even when the clock went back.
-  std::int64_t moment = std::max(now, newest ? *backupMoment(*newest) + 1 : now);
-  while (existsAt(backupFolder / backupName(moment))) ++moment;
+  const std::int64_t moment = nextBackupMoment(names, now);
   const std::string name = backupName(moment);
   if (Status copied = copyDatabase(db, backupFolder / name); !copied) return Error{copied.error()};
   db.execute("COMMIT");
@@ -131,6 +180,7 @@ Result<std::unique_ptr<SqliteConnection>> openCheckedBackup(const fs::path& file
     return Error{pathToText(file) + ": the backup fails SQLite's integrity check (" + verdict +
                  ")"};
   }
+  if (Status rows = checkBackupRows(backup); !rows) return Error{rows.error()};
   return connection;
 }
 

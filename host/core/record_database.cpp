@@ -15,9 +15,10 @@ namespace {
 constexpr std::int64_t kApplicationId = 0x5A555644;
 constexpr std::int64_t kSchemaVersion = 1;
 
-// Every valid day sorts between these two, so an open side of a range is a plain bound.
+// Every text the day rule accepts (its shape only) sorts between these two, so an open side of a
+// range is a plain bound.
 constexpr std::string_view kNoDayBelow = "";
-constexpr std::string_view kNoDayAbove = "9999-12-31";
+constexpr std::string_view kNoDayAbove = "9999-99-99";
 
 constexpr std::string_view kSchema = R"sql(
 BEGIN IMMEDIATE;

@@ -190,6 +190,10 @@ bool SqliteStatement::columnIsBlob(int index) {
   return sqlite3_column_type(statement_, index) == SQLITE_BLOB;
 }
 
+bool SqliteStatement::columnIsText(int index) {
+  return sqlite3_column_type(statement_, index) == SQLITE_TEXT;
+}
+
 std::string SqliteStatement::columnText(int index) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
   const int size = sqlite3_column_bytes(statement_, index);

@@ -80,6 +80,7 @@ class SqliteStatement {
   void reset();
 
   bool columnIsBlob(int index);
+  bool columnIsText(int index);
   std::string columnText(int index);
   std::string columnBlob(int index);
   std::int64_t columnInteger(int index);

@@ -101,5 +101,36 @@ TEST(BackupNames, CarryTheirMomentAndNothingElseCounts) {
   }
 }
 
+struct NextMomentCase {
+  const char* name;
+  std::vector<std::string> names;
+  std::int64_t moment;
+};
+
+void PrintTo(const NextMomentCase& c, std::ostream* out) { *out << c.name; }
+
+class NextBackupMoment : public ::testing::TestWithParam<NextMomentCase> {};
+
+TEST_P(NextBackupMoment, IsANameTheHostReadsBack) {
+  const NextMomentCase& c = GetParam();
+  const std::int64_t moment = nextBackupMoment(c.names, kNow);
+  EXPECT_EQ(moment, c.moment);
+  EXPECT_EQ(backupMoment(backupName(moment)), moment);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextBackupMoment,
+    ::testing::Values(
+        NextMomentCase{"empty_folder", {}, kNow},
+        NextMomentCase{"older_backups_and_other_names", {backupAt(1, 9, 0), "manual.bak"}, kNow},
+        NextMomentCase{"clock_went_back", {backupName(kNow + kDay)}, kNow + kDay + 1},
+        NextMomentCase{"moment_taken", {backupName(kNow), backupName(kNow + 1)}, kNow + 2},
+        // The fuzzer's find: the new name had 19 digits, so it never took part in pruning and
+        // every later backup got one more such name.
+        NextMomentCase{"newest_at_the_greatest_moment",
+                       {"backup_999999999999999999.bak", backupName(kNow)},
+                       kNow + 1}),
+    [](const ::testing::TestParamInfo<NextMomentCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace duzov

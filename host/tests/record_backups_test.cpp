@@ -228,6 +228,50 @@ TEST_F(RecordBackupTest, ABackupThatFailsItsCheckIsNotRestored) {
   EXPECT_EQ(ids("transaction").size(), 301u);
 }
 
+// Found by fuzzing: a backup edited with an SQLite tool passed its check with rows that
+// record_write refuses (an id that is not UTF-8, a day that is a number), and a restore brought
+// them in, where the pages could neither read them back as they are nor page past them.
+TEST_F(RecordBackupTest, ABackupWhoseRowsBreakTheRecordRulesFailsItsCheckAndIsNotRestored) {
+  ASSERT_TRUE(write(json::array({putOp("transaction", "t1", "2024-05-01", "MQ=="),
+                                 putOp("transaction", "t2", "2024-05-02", "text body")}))
+                  .ok());
+  const std::string good = backUp();
+  const std::pair<const char*, const char*> edits[] = {
+      {"id_not_utf8", "UPDATE records SET id = CAST(x'ff41' AS TEXT) WHERE id = 't1'"},
+      {"id_as_bytes", "UPDATE records SET id = x'7431' WHERE id = 't1'"},
+      {"day_as_number", "UPDATE records SET day = 20240501 WHERE id = 't1'"},
+      {"kind_in_capitals", "UPDATE records SET kind = 'Transaction' WHERE id = 't1'"},
+      {"created_too_long", "UPDATE records SET created = printf('%041d', 0) WHERE id = 't1'"},
+      {"body_as_number", "UPDATE records SET body = 5 WHERE id = 't2'"},
+      {"body_not_utf8", "UPDATE records SET body = CAST(x'ff' AS TEXT) WHERE id = 't2'"},
+      {"null_in_a_table_without_constraints",
+       "CREATE TABLE loose(seq INTEGER PRIMARY KEY, kind, id, day, created, body);"
+       "INSERT INTO loose SELECT seq, kind, id, day, NULL, body FROM records;"
+       "DROP TABLE records; ALTER TABLE loose RENAME TO records"},
+      {"a_record_twice_in_a_table_without_constraints",
+       "CREATE TABLE loose(seq INTEGER PRIMARY KEY, kind, id, day, created, body);"
+       "INSERT INTO loose(kind, id, day, created, body) SELECT kind, 't1', day, created, body "
+       "FROM records; DROP TABLE records; ALTER TABLE loose RENAME TO records"},
+  };
+  for (const auto& [name, edit] : edits) {
+    const std::string file = std::string(name) + ".bak";
+    fs::copy_file(backupDir() / good, backupDir() / file);
+    {
+      auto copy = SqliteConnection::open(backupDir() / file, SqliteConnection::Mode::readWrite);
+      ASSERT_TRUE(copy.ok());
+      ASSERT_TRUE(copy.value()->execute(edit).ok()) << name;
+    }
+    const Result<json> checked = check(file, "transaction");
+    ASSERT_FALSE(checked.ok()) << name << ": " << checked.value();
+    EXPECT_NE(checked.error().find((backupDir() / file).string()), std::string::npos)
+        << checked.error();
+    EXPECT_FALSE(call("restore_backup_file", {{"filename", file}, {"kinds", "transaction"}}).ok())
+        << name;
+  }
+  EXPECT_EQ(ids("transaction"), (std::vector<std::string>{"t2", "t1"}));
+  EXPECT_EQ(check(good, "transaction").value()["rows"], 2);
+}
+
 TEST_F(RecordBackupTest, ADamagedDatabaseIsKeptRefusesWritesAndARestoreReplacesItWhole) {
   ASSERT_TRUE(write(json::array({putOp("transaction", "t1", "2024-05-01", "MQ=="),
                                  putOp("settings", "local", "", "QQ==")}))

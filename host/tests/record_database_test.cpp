@@ -326,6 +326,23 @@ TEST_F(RecordRanges, DayRangesAreInclusiveAndAnEmptySideIsOpen) {
   EXPECT_EQ(db->count("settings", {}).value(), 0);
 }
 
+// Found by fuzzing: a day of the right shape after "9999-12-31" was stored, then left out of
+// every query and count whose last day was open.
+TEST_F(RecordDatabaseTest, EveryDayOfTheRightShapeIsInsideAnOpenRange) {
+  apply({put("transaction", "last", "9999-99-99", "dA=="),
+         put("transaction", "late", "9999-12-32", "dA=="),
+         put("transaction", "first", "0000-00-00", "dA==")});
+  const std::vector<std::string> all{"last", "late", "first"};
+  EXPECT_EQ(ids("transaction"), all);
+  EXPECT_EQ(ids("transaction", {"2024-05-01", ""}), (std::vector<std::string>{"last", "late"}));
+  EXPECT_EQ(db->count("transaction", {}).value(), 3);
+  Result<RecordPage> first = db->query("transaction", {}, std::nullopt, 1);
+  ASSERT_TRUE(first.ok() && first.value().next);
+  Result<RecordPage> rest = db->query("transaction", {}, parseCursor(*first.value().next), 10);
+  ASSERT_TRUE(rest.ok());
+  EXPECT_EQ(rest.value().rows.size(), 2u);
+}
+
 TEST_F(RecordDatabaseTest, AFileThatIsNoDatabaseIsRefusedNamingItAndLeftAsItWas) {
   const fs::path other = folder.path() / "other.db";
   const std::string garbage(8192, '\x5A');

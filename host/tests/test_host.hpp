@@ -1,9 +1,9 @@
 #pragma once
 
 // A host cut off from the machine: a fresh temporary folder holding the executable's folder,
-// fake known folders, a fake machine identifier, fake dialogs, and the record database's
-// threads replying to a queued main thread (the test's own). The host's test files live in
-// this namespace too, so they reach the fixture and its helpers without declarations.
+// the fakes of fake_machine.hpp, and the record database's threads replying to a queued main
+// thread (the test's own). The host's test files live in this namespace too, so they reach the
+// fixture and its helpers without declarations.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "command_table.hpp"
+#include "fake_machine.hpp"
 #include "file_locks.hpp"
 #include "platform.hpp"
 #include "queued_main_thread.hpp"
@@ -27,76 +28,6 @@
 namespace duzov::testing {
 
 namespace fs = std::filesystem;
-
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "duzov-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = fs::canonical(pattern);
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-class FakeExecutable : public ExecutableLocation {
- public:
-  std::optional<fs::path> path;
-  std::optional<fs::path> executablePath() const override { return path; }
-};
-
-class FakeKnownFolders : public KnownFolders {
- public:
-  std::optional<fs::path> roaming;
-  std::optional<fs::path> documentsFolder;
-  std::optional<fs::path> roamingAppData() const override { return roaming; }
-  std::optional<fs::path> documents() const override { return documentsFolder; }
-};
-
-class FakeMachineId : public MachineIdSource {
- public:
-  std::optional<std::string> identifier;
-  int calls = 0;
-  std::optional<std::string> machineIdentifier() override {
-    ++calls;
-    return identifier;
-  }
-};
-
-// Answers every dialog at once with `answer` and remembers what it was asked.
-class FakeDialogs : public Dialogs {
- public:
-  std::optional<fs::path> answer;
-  int folderPickers = 0;
-  std::vector<SaveFileRequest> saveRequests;
-  void pickFolder(PathAnswer reply) override {
-    ++folderPickers;
-    reply(answer);
-  }
-  void chooseSaveFile(const SaveFileRequest& request, PathAnswer reply) override {
-    saveRequests.push_back(request);
-    reply(answer);
-  }
-};
-
-inline void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Waiting for a record command's reply ends only a test that would otherwise hang.
 inline constexpr std::chrono::minutes kReplyPatience{5};

@@ -1,10 +1,10 @@
 // duzov-command-pipe --exe-dir <folder>
 //
-// Runs bridge commands read from stdin through the real command table, one JSON object per
-// line: {"command": "...", "args": {...}}. Writes one line per message, in order, flushed:
-// {"ok": true, "value": ...} or {"ok": false, "error": "..."}. <folder> stands for the
-// executable's folder (paths.json and data/ live there). Dialogs answer as if cancelled; the
-// machine identifier is a fixed fake one.
+// Runs bridge commands read from stdin through the real command table, one message per line, read
+// as the window's bridge reads it: {"command": "...", "args": {...}}. Writes one line per message,
+// in order, flushed: {"ok": true, "value": ...} or {"ok": false, "error": "..."}. <folder> stands
+// for the executable's folder (paths.json and data/ live there). Dialogs answer as if cancelled;
+// the machine identifier is a fixed fake one.
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "bridge_message.hpp"
 #include "command_table.hpp"
 #include "file_locks.hpp"
 #include "linux_system.hpp"
@@ -77,13 +78,12 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    const json message = json::parse(line, nullptr, /*allow_exceptions=*/false);
+    const Result<BridgeMessage> message = decodeBridgeMessage(line);
     std::optional<Result<json>> reply;
-    if (!message.is_object() || !message.contains("command") || !message["command"].is_string()) {
-      reply.emplace(Error{"each line must be a JSON object with a text \"command\""});
+    if (!message) {
+      reply.emplace(Error{message.error()});
     } else {
-      const json args = message.contains("args") ? message["args"] : json::object();
-      dispatchCommand(message["command"].get<std::string>(), args, context,
+      dispatchCommand(message.value().command, message.value().args, context,
                       [&](Result<json> result) { reply.emplace(std::move(result)); });
       if (!mainThread.runUntil([&] { return reply.has_value(); }, kPatience)) {
         reply.emplace(Error{"the command did not reply"});

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "bridge_message.hpp"
+
 namespace duzov::gtk {
 namespace {
 
@@ -58,21 +60,19 @@ void CommandBridge::install(WebKitUserContentManager* manager) {
 
 gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
                                   WebKitScriptMessageReply* reply, gpointer self) {
-  Message message{{},
-                  json::object(),
-                  JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
-                  webkit_script_message_reply_ref(reply)};
   char* text = jsc_value_to_json(value, 0);
-  auto parsed = text ? json::parse(text, nullptr, false) : json();
+  Result<BridgeMessage> decoded = decodeBridgeMessage(text != nullptr ? text : "");
   g_free(text);
-  if (parsed.is_object()) {
-    if (auto command = parsed.find("command"); command != parsed.end() && command->is_string()) {
-      message.command = command->get<std::string>();
-    }
-    if (auto args = parsed.find("args"); args != parsed.end()) message.args = std::move(*args);
+  if (!decoded) {
+    webkit_script_message_reply_return_error_message(reply,
+                                                     replyErrorText(decoded.error()).c_str());
+    return TRUE;
   }
-  g_debug("command %s", message.command.c_str());
-  static_cast<CommandBridge*>(self)->enqueue(std::move(message));
+  g_debug("command %s", decoded.value().command.c_str());
+  static_cast<CommandBridge*>(self)->enqueue(
+      Message{std::move(decoded.value().command), std::move(decoded.value().args),
+              JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
+              webkit_script_message_reply_ref(reply)});
   return TRUE;
 }
 
@@ -126,10 +126,11 @@ void CommandBridge::dispatchWaiting() {
 
 void CommandBridge::answer(const Message& message, const Result<json>& result) {
   if (!result.ok()) {
-    webkit_script_message_reply_return_error_message(message.reply, result.error().c_str());
+    webkit_script_message_reply_return_error_message(message.reply,
+                                                     replyErrorText(result.error()).c_str());
     return;
   }
-  const auto text = result.value().dump(-1, ' ', false, json::error_handler_t::replace);
+  const std::string text = replyValueText(result.value());
   JSCValue* value = jsc_value_new_string(message.script, text.c_str());
   webkit_script_message_reply_return_value(message.reply, value);
   g_object_unref(value);

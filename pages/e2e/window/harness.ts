@@ -145,9 +145,27 @@ export class WindowApp {
   }
 
   private async openSession() {
-    this.sessionNow = await WebDriverSession.open(this.driver.base, {
+    const capabilities = {
       "webkitgtk:browserOptions": { binary: this.exePath, args: ["--automation"] },
-    });
+    };
+    try {
+      this.sessionNow = await WebDriverSession.open(this.driver.base, capabilities, 120_000);
+    } catch (error) {
+      // On a crowded machine the driver has been seen to wait for minutes on a program that
+      // started; ending that program makes the driver answer, and the next start is tried once.
+      const running = processesOf(this.exePath);
+      console.warn(
+        `the program did not connect to WebKitWebDriver (${String(error)}); ` +
+          `its processes: ${running.join(", ") || "none"}; starting it once more`,
+      );
+      for (const pid of running) process.kill(pid, "SIGKILL");
+      await waitUntil(
+        "the program to be gone",
+        () => processesOf(this.exePath).length === 0,
+        10_000,
+      );
+      this.sessionNow = await WebDriverSession.open(this.driver.base, capabilities);
+    }
     await this.sessionNow.setTimeouts({ script: 60_000, pageLoad: 30_000, implicit: 0 });
     await this.waitForPage();
   }

@@ -33,11 +33,13 @@ async function call<T>(
   method: "GET" | "POST" | "DELETE",
   path: string,
   body?: unknown,
+  timeoutMs?: number,
 ): Promise<T> {
   const response = await fetch(`${base}${path}`, {
     method,
     headers: body === undefined ? {} : { "Content-Type": "application/json; charset=utf-8" },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: timeoutMs === undefined ? undefined : AbortSignal.timeout(timeoutMs),
   });
   const text = await response.text();
   let parsed: { value?: unknown };
@@ -72,13 +74,19 @@ export class WebDriverSession {
     readonly id: string,
   ) {}
 
+  /** `timeoutMs` bounds the wait for the program to start and connect. */
   static async open(
     base: string,
     capabilities: Record<string, unknown>,
+    timeoutMs?: number,
   ): Promise<WebDriverSession> {
-    const created = await call<{ sessionId: string }>(base, "POST", "/session", {
-      capabilities: { alwaysMatch: capabilities },
-    });
+    const created = await call<{ sessionId: string }>(
+      base,
+      "POST",
+      "/session",
+      { capabilities: { alwaysMatch: capabilities } },
+      timeoutMs,
+    );
     return new WebDriverSession(base, created.sessionId);
   }
 
