@@ -8,6 +8,7 @@
 #include "device_id.hpp"
 #include "folder_commands.hpp"
 #include "legacy_migration.hpp"
+#include "print_commands.hpp"
 #include "record_commands.hpp"
 #include "record_service.hpp"
 #include "report_file.hpp"
@@ -75,6 +76,18 @@ void runSaveReportFile(const HostContext& context, const Arguments& texts, Comma
   save_report_file(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
 }
 
+void runPrintDocument(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  print_document(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
+}
+
+void runPrintPage(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  print_page(context, texts[0], texts[1], std::move(reply));
+}
+
+void runChoosePrinter(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  choose_printer(context, texts[0], std::move(reply));
+}
+
 // The closed table: the pages cannot add commands.
 const std::vector<Command>& commandTable() {
   using enum CommandLane;
@@ -113,6 +126,10 @@ const std::vector<Command>& commandTable() {
        {"filename", "kinds"},
        database,
        runOnDatabaseThread<restore_backup_file>},
+      {"print_document", {"kind", "document", "choose", "lengthMm"}, main, runPrintDocument},
+      {"print_page", {"kind", "choose"}, main, runPrintPage},
+      {"choose_printer", {"kind"}, main, runChoosePrinter},
+      {"get_printer", {"kind"}, main, runSynchronous<get_printer>},
   };
   return table;
 }

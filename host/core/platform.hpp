@@ -83,6 +83,7 @@ class FileLocks {
 };
 
 class RecordService;
+class PrintBackend;
 
 // What the host hands to every command.
 struct HostContext {
@@ -92,6 +93,8 @@ struct HostContext {
   Dialogs& dialogs;
   // The record database's threads; the record commands fail without it.
   RecordService* records = nullptr;
+  // The machine's printing; the print commands fail without it.
+  PrintBackend* printing = nullptr;
 };
 
 }  // namespace duzov

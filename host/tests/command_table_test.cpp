@@ -13,14 +13,13 @@ TEST(CommandTable, HoldsTheFourteenFileCommandsOnTheMainLaneAndTheRecordCommands
   std::vector<std::string_view> names = commandNames();
   std::sort(names.begin(), names.end());
   const std::vector<std::string_view> expected{
-      "accept_default_paths", "check_backup_file", "delete_backup_file",
-      "get_data_path",        "get_data_paths",    "get_machine_id",
-      "list_backup_files",    "load_backup_file",  "load_db",
-      "paths_configured",     "pick_folder",       "record_backup",
-      "record_count",         "record_query",      "record_read",
-      "record_status",        "record_write",      "restore_backup_file",
-      "save_backup_file",     "save_db",           "save_report_file",
-      "set_data_paths"};
+      "accept_default_paths", "check_backup_file",   "choose_printer",   "delete_backup_file",
+      "get_data_path",        "get_data_paths",      "get_machine_id",   "get_printer",
+      "list_backup_files",    "load_backup_file",    "load_db",          "paths_configured",
+      "pick_folder",          "print_document",      "print_page",       "record_backup",
+      "record_count",         "record_query",        "record_read",      "record_status",
+      "record_write",         "restore_backup_file", "save_backup_file", "save_db",
+      "save_report_file",     "set_data_paths"};
   EXPECT_EQ(names, expected);
 
   for (const std::string_view name : names) {

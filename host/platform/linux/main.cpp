@@ -11,6 +11,7 @@
 #include "command_table.hpp"
 #include "dialogs.hpp"
 #include "file_locks.hpp"
+#include "gtk_printing.hpp"
 #include "gtk_window.hpp"
 #include "host_setup.hpp"
 #include "linux_system.hpp"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   linux_system::MachineIdFile machineId;
   gtk::GtkDialogs dialogs(&gtk::currentPageWindow);
   HostContext context{executable, knownFolders, machineId, dialogs};
+  gtk::GtkPrinting printing(&gtk::currentPageWindow);
+  context.printing = &printing;
 
   // The record database opens before the window: its folder's lock tells a second copy of
   // the program, which must not write into the same records.

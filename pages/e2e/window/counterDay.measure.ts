@@ -14,7 +14,6 @@ import { start, waitUntil, type WindowApp } from "./harness";
 import { prepareFolder, RecordFiller, type FillShape } from "./recordsFill";
 import { injectInPageStore } from "./inPageBundle";
 import { inPage, median } from "./recordsPage";
-import { swapTicketPrint } from "./ticketPrint";
 
 const TICKETS = Number(process.env.DUZOV_BENCH_DAY_TICKETS ?? 2_000);
 const ENTRIES = Number(process.env.DUZOV_BENCH_DAY_ENTRIES ?? 200);
@@ -40,8 +39,7 @@ function report(line: string): void {
  * In the page: the moment of each ticket's change event, and the moments the summary's
  * Tickets tile first read the new count (DOM) and the frame after it (painted).
  */
-const watchSummary =
-  `
+const watchSummary = `
   if (window.__dayBench) return;
   const bench = { commits: [], shown: [], painted: [] };
   window.__dayBench = bench;
@@ -58,7 +56,7 @@ const watchSummary =
     bench.shown.push(now);
     requestAnimationFrame(() => requestAnimationFrame(() => bench.painted.push(performance.now())));
   }).observe(document.querySelector(".day-summary"), { subtree: true, childList: true, characterData: true });
-` + swapTicketPrint("() => {}");
+`;
 
 let root: string;
 let app: WindowApp | undefined;

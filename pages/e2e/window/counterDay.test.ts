@@ -7,7 +7,6 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
-import { swapTicketPrint } from "./ticketPrint";
 
 let app: WindowApp;
 
@@ -33,7 +32,6 @@ async function button(label: string) {
 
 describe("today's report in the window", () => {
   test("the Save dialog, answered, leaves today's report PDF on the disk", async () => {
-    await app.executeScript(swapTicketPrint("() => {}"));
     await app.click(await button("Increase Members count"));
     await app.click(await button("Increase Members count"));
     await app.click(await button("Generate and print ticket for 2 persons"));

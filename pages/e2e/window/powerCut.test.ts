@@ -4,12 +4,12 @@
 
 import { afterAll, beforeAll, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
-import { swapTicketPrint } from "./ticketPrint";
+import { PrintedTickets } from "./printedTickets";
 import { storeThrough } from "./windowStore";
 
 const KILLS = Number(process.env.DUZOV_POWER_CUTS ?? 50);
-/** Kills fall anywhere from the click on Print to well after the print call (300 ms later). */
-const LATEST_KILL_MS = 500;
+/** Kills fall anywhere from the click on Print to well after the printer started. */
+const LATEST_KILL_MS = 1500;
 
 let app: WindowApp;
 
@@ -31,28 +31,16 @@ function random(): number {
   return state / 2 ** 31;
 }
 
-/** The print call of the ticket frame is swapped for a recorder of the ticket's text. */
-const recordPrints =
-  "window.__printed = [];" +
-  swapTicketPrint("(ticket) => window.__printed.push(ticket.body.textContent)");
-
-/** The ticket number a printed ticket shows, e.g. 20261215-ZUVO-004. */
-function numberIn(text: string): string {
-  const found = /\d{8}-ZUVO-\d{3,}/.exec(text);
-  if (!found) throw new Error(`no ticket number on the printed ticket "${text}"`);
-  return found[0];
-}
-
 async function readyCounter(): Promise<void> {
   await app.waitForElement('button[aria-label="Increase Members count"]', 30_000);
-  await app.executeScript(recordPrints);
 }
 
 const printed: string[] = [];
+let printer: PrintedTickets;
 
-async function collectPrints(): Promise<void> {
-  const texts = await app.executeScript<string[]>("return window.__printed.splice(0);");
-  printed.push(...texts.map(numberIn));
+function collectPrints(): void {
+  const number = printer.take();
+  if (number !== undefined) printed.push(number);
 }
 
 /** Starts one ticket: one person, Generate, Print; resolves once the click on Print is sent. */
@@ -64,6 +52,7 @@ async function startTicket(): Promise<void> {
 
 test(`every printed ticket survives ${KILLS} power cuts, and no number repeats`, async () => {
   console.log(`power cuts: seed ${seed} (set DUZOV_POWER_CUT_SEED to replay)`);
+  printer = new PrintedTickets(app);
   await readyCounter();
   for (let kill = 1; kill <= KILLS; kill++) {
     // A few whole tickets first, then one cut short at a random moment.
@@ -71,15 +60,18 @@ test(`every printed ticket survives ${KILLS} power cuts, and no number repeats`,
     for (let i = 0; i < whole; i++) {
       const before = printed.length;
       await startTicket();
-      await waitUntil("the ticket to print", async () => {
-        await collectPrints();
+      await waitUntil("the ticket to print", () => {
+        collectPrints();
         return printed.length > before;
       });
     }
     await startTicket();
     const killAt = Date.now() + random() * LATEST_KILL_MS;
     // Watching the printer until the very moment of the cut.
-    while (Date.now() < killAt) await collectPrints();
+    while (Date.now() < killAt) {
+      collectPrints();
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
     await app.killAndRestart();
     await readyCounter();
 
@@ -94,6 +86,7 @@ test(`every printed ticket survives ${KILLS} power cuts, and no number repeats`,
     const lost = printed.filter((number) => !stored.includes(number));
     expect(lost, `printed tickets missing after cut ${kill}`).toEqual([]);
   }
-  expect(new Set(printed).size, "a number printed twice").toBe(printed.length);
+  const twice = printed.filter((number, i) => printed.indexOf(number) !== i);
+  expect(twice, "numbers printed twice").toEqual([]);
   console.log(`power cuts: ${KILLS} cuts, ${printed.length} tickets printed, none lost`);
 }, 1_800_000);

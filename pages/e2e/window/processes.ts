@@ -20,6 +20,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { printToFileChoices } from "./printToFile";
 
 export const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 
@@ -87,6 +88,9 @@ export function prepareInstall(
   mkdirSync(join(root, "app"), { recursive: true });
   const exePath = join(root, "app", "zuvo-duzov");
   if (!existsSync(exePath)) copyFileSync(executable, exePath);
+  // Prints go to files in the folder, never to a print dialog that would wait for an answer.
+  const printers = join(root, "app", "printers.json");
+  if (!existsSync(printers)) writeFileSync(printers, printToFileChoices(root));
   return { folder: root, exePath };
 }
 

@@ -5,7 +5,7 @@
 import { COUNTER_READY } from "./coldStart";
 import { waitUntil, type WindowApp } from "./harness";
 import { IN_PAGE_STORE } from "./inPageBundle";
-import { swapTicketPrint } from "./ticketPrint";
+import { watchTicketPrint } from "./ticketPrint";
 
 export function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -17,8 +17,8 @@ const CONFIRM = 'button[aria-label^="Confirm and print ticket"]';
 
 /**
  * The page's clock at each click on the confirm dialog's Print (a capturing listener,
- * before the dialog's own handler) and at each print call of the ticket frame (hooked
- * as the power-cut test hooks it), in window.__benchClicks / __benchPrints.
+ * before the dialog's own handler) and at each ticket frame's arrival, where the print
+ * starts, in window.__benchClicks / __benchPrints.
  */
 const watchPrinting =
   `
@@ -30,7 +30,7 @@ const watchPrinting =
       window.__benchClicks.push(performance.now());
     }
   }, true);
-` + swapTicketPrint("() => window.__benchPrints.push(performance.now())");
+` + watchTicketPrint("() => window.__benchPrints.push(performance.now())");
 
 /**
  * Issues one unmeasured ticket, then `tickets` measured ones through the screen (one

@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
-import { swapTicketPrint } from "./ticketPrint";
+import { PrintedTickets } from "./printedTickets";
 import { storeThrough } from "./windowStore";
 
 let app: WindowApp;
@@ -38,21 +38,20 @@ async function button(label: string) {
   return app.waitForElement(`button[aria-label="${label}"]`);
 }
 
-/**
- * Issues a one-person ticket and returns its number. The frame's print call is
- * swapped for a recorder first: the system print dialog is not part of this road.
- */
+/** Issues a one-person ticket, waits until the printer has it, and returns its number. */
 async function issueTicket(): Promise<string> {
-  await app.executeScript(
-    "window.__printed = [];" + swapTicketPrint("(ticket) => window.__printed.push(ticket.title)"),
-  );
+  const printed = new PrintedTickets(app);
+  printed.clear();
   await app.click(await button("Increase Members count"));
   await app.click(await button("Generate and print ticket for 1 person"));
   await app.click(await app.waitForElement('button[aria-label^="Confirm and print ticket"]'));
   const number = await app.text(await app.waitForElement(".success-number"));
-  await waitUntil("the ticket to go to the printer", () =>
-    app.executeScript<boolean>("return window.__printed.length === 1;"),
-  );
+  let onPaper: string | undefined;
+  await waitUntil("the ticket to come out of the printer", () => {
+    onPaper ??= printed.take();
+    return onPaper !== undefined;
+  });
+  expect(onPaper).toBe(number);
   return number;
 }
 

@@ -1,22 +1,19 @@
-// The ticket frame's print call, swapped for a recorder: the system print dialog is not
-// part of what the window tests and measurements look at.
+// The moment a ticket starts to print: the counter puts each ticket into a fresh hidden
+// frame, which the print reads (the browser's print, or the host's measure of its length
+// before the host prints it). The frame's arrival marks the print's start, after the ticket
+// was recorded.
 
-/**
- * A page script that makes the ticket frame's print call run `onPrint` instead, a function
- * text that receives the frame's document.
- */
-export function swapTicketPrint(onPrint: string): string {
+/** A page script that calls `onPrint`, a function text, with each new ticket frame's document. */
+export function watchTicketPrint(onPrint: string): string {
   return `
   const onPrint = ${onPrint};
-  const contentWindow = Object.getOwnPropertyDescriptor(HTMLIFrameElement.prototype, "contentWindow");
-  Object.defineProperty(HTMLIFrameElement.prototype, "contentWindow", {
-    configurable: true,
-    get() {
-      const view = contentWindow.get.call(this);
-      if (view && this.id === "__ticket_print_frame__") {
-        view.print = () => onPrint(this.contentDocument);
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        if (node instanceof HTMLIFrameElement && node.id === "__ticket_print_frame__") {
+          onPrint(node.contentDocument);
+        }
       }
-      return view;
-    },
-  });`;
+    }
+  }).observe(document.body, { childList: true, subtree: true });`;
 }

@@ -1,3 +1,5 @@
+import { TicketPrinterRow } from "../counter/TicketPrinterRow";
+import { hasHost } from "../store/bridge";
 import type { Settings } from "../store/types";
 import { LogoField } from "./LogoField";
 import { OptionSwitch } from "./OptionSwitch";
@@ -147,6 +149,12 @@ export function StyleTab({ dashboard }: { dashboard: Dashboard }) {
     <div class="style-tab">
       <section class="admin-card" aria-label="Ticket style">
         <StyleSettings settings={settings} edit={dashboard.edit} />
+        {hasHost() && (
+          <>
+            <h2 class="admin-section-title">Printing</h2>
+            <TicketPrinterRow settings={settings} />
+          </>
+        )}
         <SaveSettingsButton dashboard={dashboard} />
       </section>
       <section class="admin-card preview-card" aria-labelledby="preview-title">

@@ -1,5 +1,9 @@
 import { FileSpreadsheet, FileText, Printer } from "lucide-preact";
+import { hasHost } from "../store/bridge";
+import { printPageOnHost } from "./hostPrint";
+import { PrintProblem } from "./PrintProblem";
 import type { ExportFormat } from "./useExportMark";
+import { usePrintJobs } from "./usePrintJobs";
 
 interface Props {
   hasTickets: boolean;
@@ -9,6 +13,18 @@ interface Props {
 
 /** Today's report as PDF or spreadsheet, and the print of the page; only once a ticket is sold. */
 export function DayExportRow({ hasTickets, exporting, onExport }: Props) {
+  const printing = usePrintJobs();
+  // In the desktop host the summary goes straight to its printer; a browser shows its dialog.
+  const printSummary = () => {
+    if (!hasHost()) {
+      window.print();
+      return;
+    }
+    printing.start(
+      { id: "today's summary", notPrinted: "Today's summary was not printed." },
+      printPageOnHost,
+    );
+  };
   if (!hasTickets) {
     return (
       <p class="day-export-hint">
@@ -45,12 +61,18 @@ export function DayExportRow({ hasTickets, exporting, onExport }: Props) {
           type="button"
           class="day-export day-print-button"
           aria-label="Print today's receipt"
-          onClick={() => window.print()}
+          disabled={printing.state.printing.length > 0}
+          onClick={printSummary}
         >
           <Printer size={15} aria-hidden="true" />
           Print
         </button>
       </div>
+      <PrintProblem
+        state={printing.state}
+        onPrintAgain={printing.printAgain}
+        onDismiss={printing.dismiss}
+      />
     </div>
   );
 }

@@ -1,6 +1,7 @@
 import { CircleCheck, Printer, RefreshCw, Ticket, X } from "lucide-preact";
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { addTransaction } from "../store";
+import { hasHost } from "../store/bridge";
 import type { PaymentMethod, Settings } from "../store/types";
 import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
 import { CounterCard } from "./CounterCard";
@@ -18,10 +19,13 @@ import {
 } from "./party";
 import { PaymentMethodPicker } from "./PaymentMethodPicker";
 import { PriceBreakdown } from "./PriceBreakdown";
+import { printTicketOnHost } from "./hostPrint";
 import { printTicketDocument } from "./printTicket";
+import { PrintProblem } from "./PrintProblem";
 import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
 import { readSettings } from "./todayRecords";
 import { useCounterKeys } from "./useCounterKeys";
+import { usePrintJobs } from "./usePrintJobs";
 import "./ticket-panel.css";
 
 const ledger = { addTransaction };
@@ -51,6 +55,7 @@ export function TicketCounterPanel() {
   // The count the last digit made: the next digit goes on writing it.
   const typed = useRef<{ key: PartyKey; count: number } | null>(null);
   const keyAction = useRef<(action: CounterKeyAction, focused: Element | null) => void>(() => {});
+  const printing = usePrintJobs();
 
   useCounterKeys({
     panel,
@@ -154,11 +159,26 @@ export function TicketCounterPanel() {
       return;
     }
     setLastNumber(outcome.number);
-    printTicketDocument(outcome.document);
+    printIssued(outcome.number, outcome.document);
     focusAfterDialog.current = ".counter-count";
     closeDialog();
     setCounts(emptyParty);
   };
+
+  // In the desktop host the ticket goes straight to the ticket printer, and a print that
+  // fails is shown here; a browser shows its own print dialog.
+  const printIssued = (number: string, html: string) => {
+    if (!hasHost()) {
+      printTicketDocument(html);
+      return;
+    }
+    printing.start(
+      { id: number, notPrinted: `Ticket ${number} is recorded but was not printed.` },
+      (source) => printTicketOnHost(html, source),
+    );
+  };
+  const notPrinted = (number: string) =>
+    printing.state.notPrinted.some((entry) => entry.job.id === number);
 
   const reset = () => {
     setCounts(emptyParty);
@@ -232,7 +252,7 @@ export function TicketCounterPanel() {
         </section>
       )}
 
-      {lastNumber !== null && (
+      {lastNumber !== null && !notPrinted(lastNumber) && (
         <div class="success-banner" role="status" aria-live="polite">
           <CircleCheck class="success-check" size={20} aria-hidden="true" />
           <span>
@@ -240,6 +260,12 @@ export function TicketCounterPanel() {
           </span>
         </div>
       )}
+
+      <PrintProblem
+        state={printing.state}
+        onPrintAgain={printing.printAgain}
+        onDismiss={printing.dismiss}
+      />
 
       <div class="ticket-actions">
         {persons > 0 && (

@@ -9,8 +9,11 @@ function removeFrame(): void {
   document.getElementById(PRINT_FRAME_ID)?.remove();
 }
 
-/** Starts printing and returns at once; the print dialog comes up about 300 ms later. */
-export function printTicketDocument(html: string): void {
+/**
+ * Puts the ticket into a fresh hidden frame sized to the 2-inch roll, in place of any
+ * earlier one; null (and no frame left) when the frame offers no document.
+ */
+export function createTicketFrame(html: string): HTMLIFrameElement | null {
   removeFrame();
 
   const frame = document.createElement("iframe");
@@ -31,11 +34,18 @@ export function printTicketDocument(html: string): void {
   const doc = frame.contentDocument ?? frame.contentWindow?.document;
   if (!doc) {
     frame.remove();
-    return;
+    return null;
   }
   doc.open();
   doc.write(html);
   doc.close();
+  return frame;
+}
+
+/** Starts printing and returns at once; the print dialog comes up about 300 ms later. */
+export function printTicketDocument(html: string): void {
+  const frame = createTicketFrame(html);
+  if (!frame) return;
 
   const cleanUp = () => {
     removeFrame();

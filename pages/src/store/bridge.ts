@@ -2,7 +2,7 @@
 // defining window.__DUZOV_HOST__ before any page script runs; without it the
 // pages are in a plain browser and every caller uses its own fallback.
 
-/** The commands of the host, by name: the fourteen and those of the record database. */
+/** The commands of the host, by name: the fourteen, the record database's and printing's. */
 export type HostCommand =
   | "save_db"
   | "load_db"
@@ -25,7 +25,11 @@ export type HostCommand =
   | "record_count"
   | "record_backup"
   | "check_backup_file"
-  | "restore_backup_file";
+  | "restore_backup_file"
+  | "print_document"
+  | "print_page"
+  | "choose_printer"
+  | "get_printer";
 
 function hostBridge(): DuzovHostBridge | undefined {
   return typeof window === "undefined" ? undefined : window.__DUZOV_HOST__;

@@ -1,0 +1,67 @@
+// The ticket printer's figure, for scripts/bench.d/ticket-print.sh (not part of the tests):
+// the time from pressing Print in the confirmation to the printed ticket being whole on the
+// disk, with GTK's "Print to File" as the chosen ticket printer, over 20 tickets. Prints,
+// asserts nothing.
+
+import { appendFileSync, closeSync, existsSync, openSync, readSync, statSync } from "node:fs";
+import { writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { afterAll, beforeAll, test } from "vitest";
+import { start, waitUntil, type WindowApp } from "./harness";
+import { printToFileChoices } from "./printToFile";
+import { median } from "./recordsPage";
+import { acceptDefaultFolders, prepareTicket, printersFile, printTicketsTo } from "./ticketPrinter";
+
+const RUNS = Number(process.env.DUZOV_BENCH_PRINT_RUNS ?? 20);
+
+let app: WindowApp;
+
+function report(line: string): void {
+  const out = process.env.DUZOV_BENCH_OUT;
+  if (out) appendFileSync(out, `${line}\n`);
+  else console.log(line);
+}
+
+/** Whether the file ends in a PDF's end-of-file mark: cairo writes it last. */
+function pdfWhole(pdf: string): boolean {
+  if (!existsSync(pdf)) return false;
+  const size = statSync(pdf).size;
+  if (size < 16) return false;
+  const tail = Buffer.alloc(16);
+  const file = openSync(pdf, "r");
+  try {
+    readSync(file, tail, 0, 16, size - 16);
+  } finally {
+    closeSync(file);
+  }
+  return tail.toString("latin1").includes("%%EOF");
+}
+
+beforeAll(async () => {
+  app = await start();
+  await acceptDefaultFolders(app);
+  // The printer as the first ticket's dialog would have saved it.
+  await writeFile(printersFile(app), printToFileChoices(app.folder));
+});
+
+afterAll(async () => {
+  await app?.stop();
+});
+
+test("a ticket from the confirmation to the printed file", async () => {
+  const times: number[] = [];
+  for (let i = 0; i < RUNS; i++) {
+    const pdf = join(app.folder, `bench-${i}.pdf`);
+    printTicketsTo(app, pdf);
+    const ticket = await prepareTicket(app, 1 + (i % 3));
+    const started = performance.now();
+    await ticket.confirm();
+    await waitUntil(`the printed ticket ${pdf}`, () => pdfWhole(pdf), 30_000, 2);
+    times.push(performance.now() - started);
+  }
+  const ms = (n: number) => `${n.toFixed(0)} ms`;
+  report(
+    `ticket print, confirmation to PDF written (Print to File, ${RUNS} tickets): median ` +
+      `${ms(median(times))}, fastest ${ms(Math.min(...times))}, slowest ${ms(Math.max(...times))}`,
+  );
+});

@@ -1,0 +1,55 @@
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
+
+function hostAnswering(answer: () => Promise<unknown>) {
+  const invoke = vi.fn((_command: string, _args?: Record<string, string>) => answer());
+  window.__DUZOV_HOST__ = { invoke } as unknown as NonNullable<Window["__DUZOV_HOST__"]>;
+  return invoke;
+}
+
+afterEach(() => {
+  delete window.__DUZOV_HOST__;
+});
+
+describe("the print commands", () => {
+  it.each([
+    [
+      { printed: true, printer: "TM-T20" },
+      { kind: "printed", printer: "TM-T20" },
+    ],
+    [
+      { printed: true, printer: "TM-T20", warning: "not saved" },
+      { kind: "printed", printer: "TM-T20", warning: "not saved" },
+    ],
+    [{ printed: false, cancelled: true }, { kind: "cancelled" }],
+  ])("reads the host's reply %j", async (reply, outcome) => {
+    hostAnswering(() => Promise.resolve(reply));
+    expect(await printDocumentOnHost("ticket", "<p>t</p>", "saved", 88.25)).toEqual(outcome);
+    expect(await printWindowPageOnHost("summary", "saved")).toEqual(outcome);
+  });
+
+  it("gives the host's reason when the print failed, without throwing", async () => {
+    hostAnswering(() => Promise.reject('The printer "TM" did not print: Printer TM not found'));
+    expect(await printWindowPageOnHost("summary", "dialog")).toEqual({
+      kind: "failed",
+      reason: 'The printer "TM" did not print: Printer TM not found',
+    });
+  });
+
+  it.each([
+    [88.25, "88.3"],
+    [undefined, ""],
+    [Number.NaN, ""],
+    [0, ""],
+  ])("sends the printed length %s as %j", async (length, text) => {
+    const invoke = hostAnswering(() => Promise.resolve({ printed: true, printer: "P" }));
+    await printDocumentOnHost("ticket", "<p>t</p>", "saved", length);
+    expect(invoke).toHaveBeenCalledWith("print_document", {
+      kind: "ticket",
+      document: "<p>t</p>",
+      choose: "saved",
+      lengthMm: text,
+    });
+  });
+});
