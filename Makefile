@@ -8,6 +8,7 @@ DUZOV_ENV := DUZOV_DEVICE_PREFIX DUZOV_FALLBACK_PASSPHRASE DUZOV_SCRAMBLE_KEY DU
 
 .PHONY: setup pages host build run test check-format test-host test-pages test-browser test-window bench format clean
 .PHONY: sanitize-build test-sanitize fuzz-build fuzz test-fuzz-corpus
+.PHONY: test-windows
 
 setup:
 	@bash scripts/setup.sh
@@ -68,7 +69,20 @@ fuzz: fuzz-build
 test-fuzz-corpus: fuzz-build
 	bash host/fuzz/run_fuzzers.sh corpus
 
-test: check-format test-host test-sanitize test-fuzz-corpus test-pages test-browser test-window
+# The portable core and the Windows system pieces (host/platform/windows), cross-built with
+# mingw-w64 and run under Wine. A console program needs no display; the Wine prefix lives in the
+# build folder, made once, without Wine's Mono and Gecko (nothing here uses .NET or HTML).
+WINDOWS_BUILD_DIR := build-windows
+WINE := $(shell command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD_DIR))/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+
+test-windows: setup
+	cmake --preset windows -B $(WINDOWS_BUILD_DIR) >/dev/null
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target duzov_windows_tests
+	@test -d $(WINDOWS_BUILD_DIR)/wine-prefix || $(WINE_ENV) $(WINE) wineboot -i
+	$(WINE_ENV) $(WINE) $(WINDOWS_BUILD_DIR)/host/platform/windows/tests/duzov_windows_tests.exe --gtest_brief=1
+
+test: check-format test-host test-sanitize test-fuzz-corpus test-windows test-pages test-browser test-window
 	@echo "make test: all checks and tests passed"
 
 bench: build
@@ -79,4 +93,4 @@ format: setup
 	cd pages && npm run format
 
 clean:
-	rm -rf $(BUILD_DIR) build-core pages/dist
+	rm -rf $(BUILD_DIR) build-core build-sanitize build-fuzz build-windows pages/dist

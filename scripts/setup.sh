@@ -12,6 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver libglib2.0-dev-bin
   xvfb xauth dbus dbus-x11 xdotool at-spi2-core x11-utils python3
   chromium poppler-utils openssl librsvg2-bin fonts-noto-color-emoji
+  g++-mingw-w64-x86-64-posix wine64 googletest
 )
 
 missing=()

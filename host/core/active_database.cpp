@@ -24,9 +24,7 @@ std::int64_t nowMilliseconds() {
       .count();
 }
 
-fs::path withSuffix(const fs::path& file, const char* suffix) {
-  return fs::path(file.native() + suffix);
-}
+fs::path withSuffix(const fs::path& file, const char* suffix) { return fs::path(file) += suffix; }
 
 }  // namespace
 
@@ -36,12 +34,14 @@ ActiveDatabase::ActiveDatabase(const HostContext& context, FileLocks& locks)
 ActiveDatabase::~ActiveDatabase() = default;
 
 Status ActiveDatabase::follow() {
+  // The file opened first stays in use until the program starts again: a new folder choice
+  // (with its copy of the records, see database_folder.hpp) applies from the next start.
+  if (lock_) return Done{};
   inUseElsewhere_ = false;
   Result<fs::path> folder = resolve_db_dir(context_);
   if (!folder) return Error{folder.error()};
   const fs::path chosen = fs::absolute(folder.value()).lexically_normal();
   const fs::path requested = chosen / kRecordDatabaseFileName;
-  if (lock_ && requested == requested_) return Done{};
 
   if (Status made = createFolders(chosen); !made) {
     return Error{"Cannot create the database folder " + pathToText(chosen) + ": " + made.error()};
@@ -54,10 +54,6 @@ Status ActiveDatabase::follow() {
 
 Status ActiveDatabase::switchTo(const fs::path& folder, const fs::path& requested) {
   const fs::path file = folder / kRecordDatabaseFileName;
-  if (lock_ && file == file_) {  // the same folder reached by another path
-    requested_ = requested;
-    return Done{};
-  }
   Result<std::unique_ptr<HeldFileLock>> lock = locks_.tryLock(folder / kRecordLockFileName);
   if (!lock) {
     return Error{"Cannot lock the record database " + pathToText(file) + ": " + lock.error()};
@@ -66,12 +62,6 @@ Status ActiveDatabase::switchTo(const fs::path& folder, const fs::path& requeste
     inUseElsewhere_ = true;
     return Error{"Another copy of ZUVO Duzov is using the record database " + pathToText(file) +
                  ". Close the other copy, then try again."};
-  }
-  if (!existsAt(file) && database_) {
-    if (Status copied = copyDatabase(database_->connection(), file); !copied) {
-      return Error{"Cannot copy the records to " + pathToText(file) + ": " +
-                   noteFailure(copied.error()).message};
-    }
   }
   database_.reset();
   damage_.reset();

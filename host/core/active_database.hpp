@@ -25,14 +25,14 @@ class ActiveDatabase {
   ActiveDatabase(const ActiveDatabase&) = delete;
   ActiveDatabase& operator=(const ActiveDatabase&) = delete;
 
-  // Makes the database of the current folder choice the active one; run before every record
-  // command, since the choice may have changed since the last one.
+  // Opens the database of the current folder choice, once: the file opened first stays the
+  // active one until the program starts again, so a folder choice made meanwhile applies from
+  // the next start (set_database_folder puts a copy of the records there first). Run before
+  // every record command: until a file is open, each command tries again.
   //
-  // A new folder: its lock is taken first (refused while another copy of the program works
-  // there). When the new folder holds no database yet, the current one is copied there (an
-  // online backup), so the records follow the operator's choice; the file in the old folder
-  // stays as it was, and its lock is let go. A missing file is created empty; an existing file
-  // that does not open is never replaced: the state becomes damaged, with the reason.
+  // The folder's lock is taken first (refused while another copy of the program works there).
+  // A missing file is created empty; an existing file that does not open is never replaced:
+  // the state becomes damaged, with the reason.
   Status follow();
 
   // Whether the last follow failed because another running copy holds the folder's lock.

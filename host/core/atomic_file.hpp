@@ -13,4 +13,18 @@ namespace duzov {
 // file is removed and the error is the operating system's text.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// For the platform's writeFileAtomically:
+
+// A fresh sibling of the target for the temporary file, unique in this process, its name led by
+// a dot. Its name never ends in ".bak", so a temporary file left by a crash never shows up as a
+// backup.
+std::filesystem::path temporarySibling(const std::filesystem::path& target);
+
+// How many temporary names to try before giving up.
+inline constexpr int kTemporaryNameAttempts = 100;
+
+// The file a write to `target` replaces: a link is written through, as an in-place write would
+// do, so that the link itself stays.
+std::filesystem::path writtenPath(const std::filesystem::path& target);
+
 }  // namespace duzov

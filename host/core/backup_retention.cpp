@@ -5,6 +5,8 @@
 #include <ctime>
 #include <set>
 
+#include "system_calls.hpp"
+
 namespace duzov {
 
 namespace {
@@ -34,12 +36,7 @@ std::int64_t localDayNumber(std::int64_t milliseconds) {
   std::int64_t seconds = milliseconds / 1000;
   if (milliseconds % 1000 < 0) --seconds;
   const auto moment = static_cast<std::time_t>(seconds);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &moment);
-#else
-  localtime_r(&moment, &local);
-#endif
+  const std::tm local = localCalendarTime(moment);
   return daysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                        static_cast<unsigned>(local.tm_mday));
 }

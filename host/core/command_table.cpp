@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "backup_files.hpp"
+#include "backup_keeping.hpp"
 #include "database_file.hpp"
+#include "database_folder.hpp"
 #include "device_id.hpp"
 #include "folder_commands.hpp"
 #include "legacy_migration.hpp"
@@ -126,6 +128,12 @@ const std::vector<Command>& commandTable() {
        {"filename", "kinds"},
        database,
        runOnDatabaseThread<restore_backup_file>},
+      {"record_backup_keeping", {"keep"}, database, runOnDatabaseThread<record_backup_keeping>},
+      {"count_backup_rows", {"filename", "kind"}, database, runOnDatabaseThread<count_backup_rows>},
+      {"set_database_folder",
+       {"dbDir", "backupDir", "existing"},
+       database,
+       runOnDatabaseThread<set_database_folder>},
       {"print_document", {"kind", "document", "choose", "lengthMm"}, main, runPrintDocument},
       {"print_page", {"kind", "choose"}, main, runPrintPage},
       {"choose_printer", {"kind"}, main, runChoosePrinter},

@@ -7,28 +7,14 @@
 #include "atomic_file.hpp"
 #include "file_access.hpp"
 #include "paths_config.hpp"
+#include "system_calls.hpp"
 #include "utf8_text.hpp"
-
-#ifdef _WIN32
-#define NOMINMAX
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace duzov {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::uint64_t currentProcessId() {
-#ifdef _WIN32
-  return GetCurrentProcessId();
-#else
-  return static_cast<std::uint64_t>(::getpid());
-#endif
-}
 
 std::uint64_t nanosecondsSinceEpoch() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();

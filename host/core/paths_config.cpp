@@ -129,7 +129,11 @@ Result<fs::path> default_data_dir(const HostContext& context) {
 }
 
 Result<fs::path> resolve_db_dir(const HostContext& context) {
-  if (auto chosen = chosenFolder(read_paths_config(context).db_dir)) return std::move(*chosen);
+  return resolveDbDirOf(context, read_paths_config(context));
+}
+
+Result<fs::path> resolveDbDirOf(const HostContext& context, const PathsConfig& config) {
+  if (auto chosen = chosenFolder(config.db_dir)) return std::move(*chosen);
   return default_data_dir(context);
 }
 

@@ -51,6 +51,8 @@ std::optional<std::filesystem::path> app_data_dir(const KnownFolders& knownFolde
 // is unknown.
 Result<std::filesystem::path> default_data_dir(const HostContext& context);
 Result<std::filesystem::path> resolve_db_dir(const HostContext& context);
+// The database folder the configuration would name, before it is stored.
+Result<std::filesystem::path> resolveDbDirOf(const HostContext& context, const PathsConfig& config);
 Result<std::filesystem::path> resolve_backup_dir(const HostContext& context);
 
 }  // namespace duzov

@@ -2,7 +2,8 @@
 
 // The small interfaces through which the portable commands reach the machine.
 // Each platform back end (GTK/WebKitGTK on Linux, later Win32/WebView2) provides
-// one implementation of each; tests provide fakes.
+// one implementation of each; tests provide fakes. The few calls below every command, with no
+// host at hand, are made by name instead: system_calls.hpp.
 
 #include <filesystem>
 #include <functional>

@@ -90,25 +90,57 @@ std::vector<CodePoint> codePoints(std::string_view text) {
   return points;
 }
 
-#ifdef _WIN32
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+// A path's own characters as text. Windows paths are UTF-16 and may hold lone surrogates;
+// elsewhere they are bytes, normally UTF-8.
+template <class Char>
+std::string nativeToText(std::basic_string_view<Char> native) {
+  if constexpr (sizeof(Char) == 1) {
+    return toUtf8Lossy(std::string_view(native.data(), native.size()));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    std::string text;
+    const auto appendUtf8 = [&text](char32_t cp) {
+      if (cp < 0x80) {
+        text += static_cast<char>(cp);
+      } else if (cp < 0x800) {
+        text += static_cast<char>(0xC0 | (cp >> 6));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+      } else if (cp < 0x10000) {
+        text += static_cast<char>(0xE0 | (cp >> 12));
+        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+      } else {
+        text += static_cast<char>(0xF0 | (cp >> 18));
+        text += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+      }
+    };
+    for (std::size_t i = 0; i < native.size(); ++i) {
+      const char32_t unit = native[i];
+      if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < native.size() && native[i + 1] >= 0xDC00 &&
+          native[i + 1] <= 0xDFFF) {
+        appendUtf8(0x10000 + ((unit - 0xD800) << 10) + (native[i + 1] - 0xDC00));
+        ++i;
+      } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        text += kReplacement;
+      } else {
+        appendUtf8(unit);
+      }
+    }
+    return text;
   }
 }
-#endif
+
+// Text from the pages as a path's own characters: bytes kept as they are where paths are bytes,
+// decoded from UTF-8 where they are UTF-16.
+template <class Char>
+std::filesystem::path textToPath(std::string_view text) {
+  if constexpr (sizeof(Char) == 1) {
+    return std::filesystem::path(std::string(text));
+  } else {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+  }
+}
 
 }  // namespace
 
@@ -142,34 +174,12 @@ std::string toUtf8Lossy(std::string_view bytes) {
 }
 
 std::string pathToText(const std::filesystem::path& path) {
-#ifdef _WIN32
-  // Windows paths are UTF-16 and may hold lone surrogates.
-  const std::wstring& wide = path.native();
-  std::string text;
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    const char32_t unit = wide[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-        wide[i + 1] <= 0xDFFF) {
-      appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (wide[i + 1] - 0xDC00));
-      ++i;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      text += kReplacement;
-    } else {
-      appendUtf8(text, unit);
-    }
-  }
-  return text;
-#else
-  return toUtf8Lossy(path.native());
-#endif
+  using Char = std::filesystem::path::value_type;
+  return nativeToText(std::basic_string_view<Char>(path.native()));
 }
 
 std::filesystem::path pathFromText(std::string_view text) {
-#ifdef _WIN32
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-#else
-  return std::filesystem::path(std::string(text));
-#endif
+  return textToPath<std::filesystem::path::value_type>(text);
 }
 
 std::string_view trimWhitespace(std::string_view text) {

@@ -69,49 +69,25 @@ TEST_F(ActiveDatabaseTest, ASecondServiceOnTheSameFolderIsRefusedNamingTheFile) 
   EXPECT_EQ(started.message, "");
 }
 
-TEST_F(ActiveDatabaseTest, ANewFolderGetsACopyOfTheRecordsAndTheOldFileStaysAsItWas) {
-  ASSERT_TRUE(write(json::array({putOp("transaction", "t1", "2024-05-01", "MQ=="),
-                                 putOp("settings", "local", "", "QQ==")}))
-                  .ok());
+TEST_F(ActiveDatabaseTest, TheOpenFileStaysInUseUntilTheNextStartWhateverTheFolderChoice) {
+  ASSERT_TRUE(write(json::array({putOp("transaction", "t1", "2024-05-01", "MQ==")})).ok());
   const fs::path chosen = root.path() / "chosen" / "records";
   ASSERT_TRUE(chooseDatabaseFolder(chosen).ok());
 
-  EXPECT_EQ(call("record_status").value()["file"], (chosen / "morvane-records.db").string());
-  EXPECT_EQ(call("record_read", {{"kind", "settings"}, {"id", "local"}}).value(), "QQ==");
+  EXPECT_EQ(call("record_status").value()["file"], recordFile().string());
   ASSERT_TRUE(write(json::array({putOp("transaction", "t2", "2024-05-02", "Mg==")})).ok());
-  EXPECT_EQ(call("record_count", {{"kind", "transaction"}, {"fromDay", ""}, {"toDay", ""}}).value(),
-            2);
-
   EXPECT_EQ(rowsIn(recordFile()), 2);
-  EXPECT_EQ(rowsIn(chosen / "morvane-records.db"), 3);
+  EXPECT_FALSE(fs::exists(chosen / "morvane-records.db"));
+  EXPECT_FALSE(lockIsFree(dataDir()));
+
+  restartRecords();
+  EXPECT_EQ(call("record_status").value()["file"], (chosen / "morvane-records.db").string());
   EXPECT_TRUE(lockIsFree(dataDir()));
   EXPECT_FALSE(lockIsFree(chosen));
 }
 
-TEST_F(ActiveDatabaseTest, AFolderThatHoldsADatabaseAlreadyIsUsedAsItIs) {
-  ASSERT_TRUE(write(json::array({putOp("transaction", "here", "2024-05-01", "MQ==")})).ok());
-  const fs::path chosen = root.path() / "usb";
-  fs::create_directories(chosen);
-  {
-    auto there = RecordDatabase::open(chosen / "morvane-records.db");
-    ASSERT_TRUE(there.ok()) << there.error();
-    RecordOp op;
-    op.kind = "transaction";
-    op.id = "there";
-    op.day = "2024-04-01";
-    op.body = "Mg==";
-    ASSERT_TRUE(there.value()->apply({op}).ok());
-  }
-  ASSERT_TRUE(chooseDatabaseFolder(chosen).ok());
-  EXPECT_EQ(call("record_read", {{"kind", "transaction"}, {"id", "there"}}).value(), "Mg==");
-  EXPECT_EQ(call("record_read", {{"kind", "transaction"}, {"id", "here"}}).value(), nullptr);
-
-  // Back to the default folder: its records are where they were.
-  ASSERT_TRUE(call("accept_default_paths").ok());
-  EXPECT_EQ(call("record_read", {{"kind", "transaction"}, {"id", "here"}}).value(), "MQ==");
-}
-
-TEST_F(ActiveDatabaseTest, AFolderThatCannotBeMadeIsAnErrorAndTheNextChoiceWorks) {
+TEST_F(ActiveDatabaseTest, AFolderThatCannotBeMadeIsAnErrorAtTheNextStartAndTheNextChoiceWorks) {
+  restartRecords();  // nothing open yet
   writeBytes(root.path() / "file", "x");
   ASSERT_TRUE(chooseDatabaseFolder(root.path() / "file" / "records").ok());
   const Result<json> status = call("record_status");

@@ -12,19 +12,27 @@ namespace {
 TEST(CommandTable, HoldsTheFourteenFileCommandsOnTheMainLaneAndTheRecordCommandsOffIt) {
   std::vector<std::string_view> names = commandNames();
   std::sort(names.begin(), names.end());
-  const std::vector<std::string_view> expected{
-      "accept_default_paths", "check_backup_file",   "choose_printer",   "delete_backup_file",
-      "get_data_path",        "get_data_paths",      "get_machine_id",   "get_printer",
-      "list_backup_files",    "load_backup_file",    "load_db",          "paths_configured",
-      "pick_folder",          "print_document",      "print_page",       "record_backup",
-      "record_count",         "record_query",        "record_read",      "record_status",
-      "record_write",         "restore_backup_file", "save_backup_file", "save_db",
-      "save_report_file",     "set_data_paths"};
+  const std::vector<std::string_view> expected{"accept_default_paths", "check_backup_file",
+                                               "choose_printer",       "count_backup_rows",
+                                               "delete_backup_file",   "get_data_path",
+                                               "get_data_paths",       "get_machine_id",
+                                               "get_printer",          "list_backup_files",
+                                               "load_backup_file",     "load_db",
+                                               "paths_configured",     "pick_folder",
+                                               "print_document",       "print_page",
+                                               "record_backup",        "record_backup_keeping",
+                                               "record_count",         "record_query",
+                                               "record_read",          "record_status",
+                                               "record_write",         "restore_backup_file",
+                                               "save_backup_file",     "save_db",
+                                               "save_report_file",     "set_data_paths",
+                                               "set_database_folder"};
   EXPECT_EQ(names, expected);
 
   for (const std::string_view name : names) {
-    const bool record =
-        name.starts_with("record_") || name == "check_backup_file" || name == "restore_backup_file";
+    const bool record = name.starts_with("record_") || name == "check_backup_file" ||
+                        name == "restore_backup_file" || name == "count_backup_rows" ||
+                        name == "set_database_folder";
     const CommandLane expectedLane = name == "record_backup" ? CommandLane::backup
                                      : record                ? CommandLane::database
                                                              : CommandLane::main;
@@ -126,6 +134,12 @@ TEST_F(HostTest, RecordArgumentsOutsideTheirRulesAreRefusedNamingTheKey) {
       {"restore_backup_file", {{"filename", "../b.bak"}, {"kinds", "settings"}}, "filename"},
       {"restore_backup_file", {{"filename", "b.bak"}, {"kinds", ""}}, "kinds"},
       {"restore_backup_file", {{"filename", "b.bak"}, {"kinds", "settings,Token"}}, "kinds"},
+      {"record_backup_keeping", {{"keep", "../b.bak"}}, "keep"},
+      {"count_backup_rows", {{"filename", "b.bak"}, {"kind", "Transaction"}}, "kind"},
+      {"count_backup_rows", {{"filename", "b/../b.bak"}, {"kind", "transaction"}}, "filename"},
+      {"set_database_folder",
+       {{"dbDir", "/x"}, {"backupDir", ""}, {"existing", "overwrite"}},
+       "existing"},
   };
   for (const BadArgumentsCase& c : cases) {
     const Result<json> answer = call(c.command, c.args);

@@ -48,6 +48,8 @@ const std::vector<std::pair<std::string, json>>& textCommands() {
       {"record_count", {{"kind", "transaction"}, {"fromDay", ""}, {"toDay", ""}}},
       {"check_backup_file", {{"filename", "b.bak"}, {"probeKinds", "transaction"}}},
       {"restore_backup_file", {{"filename", "b.bak"}, {"kinds", "transaction"}}},
+      {"record_backup_keeping", {{"keep", "b.bak"}}},
+      {"count_backup_rows", {{"filename", "b.bak"}, {"kind", "transaction"}}},
   };
   return commands;
 }

@@ -1,6 +1,5 @@
 #include "reg_machine_id.hpp"
 
-#define NOMINMAX
 #include <windows.h>
 
 #include <string>

@@ -80,12 +80,16 @@ export async function prepareTicket(app: WindowApp, persons: number) {
   return {
     confirm: async (): Promise<IssuedTicket> => {
       await app.click(print);
-      const number = await waitUntil("the ticket's number", async () => {
-        const shown = await app.executeScript<string | null>(
-          "return document.querySelector('.success-number')?.textContent ?? null;",
-        );
-        return shown !== null && shown !== previous ? shown : undefined;
-      });
+      const number = await waitUntil(
+        "the ticket's number",
+        async () => {
+          const shown = await app.executeScript<string | null>(
+            "return document.querySelector('.success-number')?.textContent ?? null;",
+          );
+          return shown !== null && shown !== previous ? shown : undefined;
+        },
+        60_000,
+      );
       return { number, amount };
     },
   };

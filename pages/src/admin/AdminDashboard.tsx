@@ -1,7 +1,8 @@
 import { LogOut } from "lucide-preact";
 import { MessagingTab } from "./MessagingTab";
-import { PendingTab } from "./PendingTab";
+import { BackupTab } from "./BackupTab";
 import { PricesTab } from "./PricesTab";
+import { ReportsTab } from "./ReportsTab";
 import { StyleTab } from "./StyleTab";
 import { AdminTabBar, panelId, tabId } from "./AdminTabBar";
 import { useDashboard, type Dashboard, type TabId } from "./useDashboard";
@@ -20,19 +21,9 @@ function TabContent({ dashboard }: { dashboard: Dashboard }) {
     case "style":
       return <StyleTab dashboard={dashboard} />;
     case "reports":
-      return (
-        <PendingTab
-          title="Reports"
-          text="Sales, commission and expense reports will be shown here."
-        />
-      );
+      return <ReportsTab dashboard={dashboard} />;
     case "backup":
-      return (
-        <PendingTab
-          title="Backup"
-          text="Backups and storage folders will be managed here. Automatic backups keep running meanwhile."
-        />
-      );
+      return <BackupTab dashboard={dashboard} />;
     case "messaging":
       return <MessagingTab dashboard={dashboard} />;
   }

@@ -141,7 +141,6 @@ export function PricesTab({ dashboard }: { dashboard: Dashboard }) {
           onCancel={() => setPendingMode(null)}
           onSwitched={(stored, backup) => {
             dashboard.replaceSettings(stored);
-            dashboard.setTransactions([]);
             dashboard.refreshBackups();
             setPendingMode(null);
             setSwitchNote(

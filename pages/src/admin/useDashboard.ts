@@ -1,30 +1,39 @@
 // The state every tab of the dashboard shares: the edited copy of the settings, the
-// lists, the backups, the data folders and the messaging records. Read once when the
-// dashboard opens; the lists follow the store's changes, the settings do not.
+// report period and its records, the backups, the data folders and the messaging
+// records. Read once when the dashboard opens; the period's records follow the
+// store's changes, the settings do not.
 
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import type { ReportPeriod } from "../reports";
 import {
-  getCommissions,
   getCredentials,
-  getExpenses,
   getSettings,
-  getTransactions,
   hasHost,
   invokeHost,
   listBackups,
   saveSettings,
-  subscribeToChanges,
 } from "../store";
+import { subscribeToChangedKinds } from "../store/changes";
 import type { PriceField } from "../store/countingModes";
-import type { BackupDuzov, Commission, Expense, Settings, Transaction } from "../store/types";
+import type { BackupDuzov, Settings } from "../store/types";
 import { errorText } from "./errorText";
 import { readChannel, type ChannelConfigs } from "./messagingChannels";
 import type { DataPaths } from "./modeSwitch";
+import type { PeriodChoice } from "./periodRecords";
+import { usePeriodRecords, type PeriodState } from "./usePeriodRecords";
+import { useReportExports, type ReportExports } from "./useReportExports";
 
 export type TabId = "prices" | "style" | "reports" | "backup" | "messaging";
 
 /** How long "Saved!" stands on the Save buttons. */
 export const SAVED_MS = 2000;
+
+export interface BackupMessage {
+  ok: boolean;
+  text: string;
+  /** Why it failed, shown under the text. */
+  detail?: string;
+}
 
 export interface PriceRefusal {
   text: string;
@@ -45,10 +54,25 @@ export interface Dashboard {
   saving: boolean;
   saveError: string | null;
   save(): Promise<void>;
-  transactions: Transaction[];
-  setTransactions(list: Transaction[]): void;
-  commissions: Commission[];
-  expenses: Expense[];
+  /** The Reports tab's period and custom dates. */
+  choice: PeriodChoice;
+  choosePeriod(period: ReportPeriod): void;
+  setDates(dates: { from?: string; to?: string }): void;
+  /** The chosen period's records, read again after every change of the records. */
+  period: PeriodState;
+  /** Counts the changes of tickets, commissions and expenses seen since the dashboard opened. */
+  recordChanges: number;
+  /** Whether the "Clear All" confirmation stands. */
+  clearing: boolean;
+  setClearing(open: boolean): void;
+  /** The Reports tab's exports running, by group. */
+  exports: ReportExports;
+  /** The Backup tab's message line, shared by Backup Now and the restore. */
+  backupMessage: BackupMessage | null;
+  showBackupMessage(message: BackupMessage | null, clearAfterMs?: number): void;
+  /** The backup whose restore is being confirmed. */
+  restoreKey: string | null;
+  setRestoreKey(key: string | null): void;
   backups: BackupDuzov[];
   setBackups(list: BackupDuzov[]): void;
   /** Lists the backups again; a failure leaves the list as it was. */
@@ -67,9 +91,14 @@ export function useDashboard(): Dashboard {
   const [saved, setSaved] = useState(false);
   const [saving, setSaving] = useState(false);
   const [saveError, setSaveError] = useState<string | null>(null);
-  const [transactions, setTransactions] = useState<Transaction[]>([]);
-  const [commissions, setCommissions] = useState<Commission[]>([]);
-  const [expenses, setExpenses] = useState<Expense[]>([]);
+  const [choice, setChoice] = useState<PeriodChoice>({ period: "today", from: "", to: "" });
+  const [recordChanges, setRecordChanges] = useState(0);
+  const period = usePeriodRecords(choice, recordChanges);
+  const [clearing, setClearing] = useState(false);
+  const exports = useReportExports();
+  const [backupMessage, setBackupMessage] = useState<BackupMessage | null>(null);
+  const messageTimer = useRef<number | undefined>(undefined);
+  const [restoreKey, setRestoreKey] = useState<string | null>(null);
   const [backups, setBackups] = useState<BackupDuzov[]>([]);
   const [dataPaths, setDataPaths] = useState<DataPaths | null>(null);
   const [username, setUsername] = useState("");
@@ -92,24 +121,20 @@ export function useDashboard(): Dashboard {
       (value: T) => {
         if (live.current) apply(value);
       };
-    const readLists = () =>
-      Promise.all([getTransactions(), getCommissions(), getExpenses()]).then(
-        ifLive(([t, c, e]) => {
-          setTransactions(t);
-          setCommissions(c);
-          setExpenses(e);
-        }),
-      );
-    // Subscribed first, so no change made while the records are read goes unseen.
-    const unsubscribe = subscribeToChanges(() => {
-      readLists().catch((error: unknown) =>
-        console.warn("[admin] the lists could not be read again", error),
-      );
+    // The period's records are read again after a change of tickets, commissions or
+    // expenses (or of several kinds at once: a restore, a clear), not of settings.
+    const unsubscribe = subscribeToChangedKinds((kind) => {
+      if (
+        kind === undefined ||
+        kind === "transaction" ||
+        kind === "commission" ||
+        kind === "expense"
+      )
+        if (live.current) setRecordChanges((n) => n + 1);
     });
     (async () => {
       try {
         ifLive(setSettings)(await getSettings());
-        await readLists();
         const credentials = await getCredentials();
         if (live.current) setUsername(credentials.username);
       } catch (error) {
@@ -134,7 +159,26 @@ export function useDashboard(): Dashboard {
       live.current = false;
       unsubscribe();
       window.clearTimeout(savedTimer.current);
+      window.clearTimeout(messageTimer.current);
     };
+  }, []);
+
+  const choosePeriod = useCallback((next: ReportPeriod) => {
+    setChoice((current) => ({ ...current, period: next }));
+  }, []);
+
+  const setDates = useCallback((dates: { from?: string; to?: string }) => {
+    setChoice((current) => ({ ...current, ...dates }));
+  }, []);
+
+  const showBackupMessage = useCallback((message: BackupMessage | null, clearAfterMs?: number) => {
+    window.clearTimeout(messageTimer.current);
+    setBackupMessage(message);
+    if (message && clearAfterMs !== undefined) {
+      messageTimer.current = window.setTimeout(() => {
+        if (live.current) setBackupMessage(null);
+      }, clearAfterMs);
+    }
   }, []);
 
   const edit = useCallback((patch: Partial<Settings>) => {
@@ -198,10 +242,18 @@ export function useDashboard(): Dashboard {
     saving,
     saveError,
     save,
-    transactions,
-    setTransactions,
-    commissions,
-    expenses,
+    choice,
+    choosePeriod,
+    setDates,
+    period,
+    recordChanges,
+    clearing,
+    setClearing,
+    exports,
+    backupMessage,
+    showBackupMessage,
+    restoreKey,
+    setRestoreKey,
     backups,
     setBackups,
     refreshBackups,

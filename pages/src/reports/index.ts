@@ -10,6 +10,7 @@ export {
   type PeriodWindow,
 } from "./period";
 export { summarise, breakdown, type SalesSummary, type PeriodRow } from "./sales";
+export { periodDays, summaryOfDays, breakdownOfTotals, type PeriodDays } from "./periodTotals";
 export {
   ledger,
   categoryTotals,
@@ -27,3 +28,8 @@ export { exportCommissionLedgerPdf } from "./ledgerPdf";
 export { exportCommissionLedgerXlsx } from "./ledgerXlsx";
 export { exportExpensesReportPdf } from "./expensesPdf";
 export { exportExpensesReportXlsx } from "./expensesXlsx";
+export { buildDocument, exportDocument, TICKETS_PER_BATCH } from "./reportJob";
+export type { TicketSource, BuildProgress, BuildOptions } from "./reportJob";
+export { documentFile } from "./reportDocument";
+export type { DocumentOrder, DocumentKind, DocumentFormat } from "./reportDocument";
+export type { SalesReport } from "./salesReport";

@@ -101,6 +101,12 @@ export class PdfReport {
    * the bottom margin; the header is not repeated there.
    */
   table(columns: readonly PdfColumn[], bodySize: number, rows: Iterable<readonly string[]>): void {
+    this.tableHead(columns, bodySize);
+    for (const cells of rows) this.tableRow(columns, cells);
+  }
+
+  /** A table's header bar; then the body font, for the rows that follow. */
+  tableHead(columns: readonly PdfColumn[], bodySize: number): void {
     this.bar();
     for (const column of columns) {
       this.doc.text(column.title, column.x, this.y + ROW_HEIGHT / 2, {
@@ -110,21 +116,19 @@ export class PdfReport {
     }
     this.y += ROW_HEIGHT;
     this.font("normal", bodySize, 70);
-    for (const cells of rows) {
-      if (this.y > LAST_ROW_TOP) this.newPage();
-      cells.forEach((cell, i) => {
-        const column = columns[i];
-        if (column) {
-          this.doc.text(cell, column.x, this.y + ROW_HEIGHT / 2, {
-            align: "center",
-            baseline: "middle",
-          });
-        }
-      });
-      this.y += ROW_HEIGHT;
-      this.doc.setDrawColor(220);
-      this.doc.line(LEFT, this.y, RIGHT, this.y);
-    }
+  }
+
+  /** One row of the table begun by tableHead, on a new page past the bottom margin. */
+  tableRow(columns: readonly PdfColumn[], cells: readonly string[]): void {
+    if (this.y > LAST_ROW_TOP) this.newPage();
+    const middle = this.y + ROW_HEIGHT / 2;
+    cells.forEach((cell, i) => {
+      const column = columns[i];
+      if (column) this.doc.text(cell, column.x, middle, { align: "center", baseline: "middle" });
+    });
+    this.y += ROW_HEIGHT;
+    this.doc.setDrawColor(220);
+    this.doc.line(LEFT, this.y, RIGHT, this.y);
   }
 
   totalBar(label: string, value: string): void {

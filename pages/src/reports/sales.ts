@@ -2,8 +2,11 @@
 
 import { localDateString } from "../store/calendar";
 import { countingMode, hasSeveralCategories } from "../store/countingModes";
+import { isCashPayment } from "../store/ticketFigures";
 import type { MemberMode, Transaction } from "../store/types";
 import type { ReportPeriod } from "./period";
+
+export { isCashPayment };
 
 export interface SalesSummary {
   total_transactions: number;
@@ -24,11 +27,6 @@ export interface PeriodRow {
   count: number;
   members: number;
   revenue: number;
-}
-
-/** Older tickets carry no payment method; they were all paid in cash. */
-export function isCashPayment(transaction: Transaction): boolean {
-  return transaction.payment_method === undefined || transaction.payment_method === "cash";
 }
 
 /** The payment method as the reports print it: upper case, CASH when missing. */
@@ -78,27 +76,34 @@ export function summarise(transactions: readonly Transaction[]): SalesSummary {
   return summary;
 }
 
+/** The figures of one local day (YYYY-MM-DD) that go into a breakdown row. */
+export interface DayFigures {
+  day: string;
+  count: number;
+  members: number;
+  revenue: number;
+}
+
 /**
- * One row per local calendar day, or per local month for "year", oldest first.
+ * One row per local calendar day, or per local month for "year", oldest first, from
+ * figures of single days (a ticket each, or a day's totals).
  */
-export function breakdown(transactions: readonly Transaction[], period: ReportPeriod): PeriodRow[] {
+export function breakdownOfDays(days: Iterable<DayFigures>, period: ReportPeriod): PeriodRow[] {
   const byMonth = period === "year";
   const groups = new Map<string, { first: Date; row: PeriodRow }>();
-  for (const t of transactions) {
-    const at = new Date(t.transaction_date);
-    if (Number.isNaN(at.getTime())) continue;
-    const day = localDateString(at);
+  for (const figures of days) {
     // YYYY-MM-DD, or YYYY-MM for a month
-    const key = byMonth ? day.slice(0, day.lastIndexOf("-")) : day;
+    const key = byMonth ? figures.day.slice(0, 7) : figures.day;
     let group = groups.get(key);
     if (!group) {
-      const first = new Date(at.getFullYear(), at.getMonth(), byMonth ? 1 : at.getDate());
+      const [y, m, d] = figures.day.split("-").map(Number) as [number, number, number];
+      const first = new Date(y, m - 1, byMonth ? 1 : d);
       group = { first, row: { label: "", count: 0, members: 0, revenue: 0 } };
       groups.set(key, group);
     }
-    group.row.count += 1;
-    group.row.members += t.member_count;
-    group.row.revenue += t.total_amount;
+    group.row.count += figures.count;
+    group.row.members += figures.members;
+    group.row.revenue += figures.revenue;
   }
   const labelOptions: Intl.DateTimeFormatOptions = byMonth
     ? { month: "short", year: "numeric" }
@@ -109,4 +114,19 @@ export function breakdown(transactions: readonly Transaction[], period: ReportPe
       ...row,
       label: first.toLocaleDateString("en-IN", labelOptions),
     }));
+}
+
+function* ticketDays(transactions: readonly Transaction[]): Generator<DayFigures> {
+  for (const t of transactions) {
+    const at = new Date(t.transaction_date);
+    if (Number.isNaN(at.getTime())) continue;
+    yield { day: localDateString(at), count: 1, members: t.member_count, revenue: t.total_amount };
+  }
+}
+
+/**
+ * One row per local calendar day, or per local month for "year", oldest first.
+ */
+export function breakdown(transactions: readonly Transaction[], period: ReportPeriod): PeriodRow[] {
+  return breakdownOfDays(ticketDays(transactions), period);
 }

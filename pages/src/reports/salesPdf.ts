@@ -5,6 +5,7 @@ import type { CategoryFields, MemberMode, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
 import { PdfReport } from "./pdfReport";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
+import type { SalesReport, TicketBatches, WriteOptions } from "./salesReport";
 import { savePdf } from "./saveDocument";
 import { counted, formatDateTime, formatMoney, pdfSafeText } from "./text";
 
@@ -15,16 +16,13 @@ function countCell(t: Transaction, mode: MemberMode): string {
   return categories.map((c) => fields[c.countField] ?? 0).join(countColumn.joiner);
 }
 
-export async function composeSalesReportPdf(
-  transactions: readonly Transaction[],
-  summary: SalesSummary,
-  rows: readonly PeriodRow[],
-  periodLabel: string,
-  currencySymbol: string,
-  deductions: Deductions,
-  memberMode: MemberMode,
-  now: Date = new Date(),
+/** The ticket sales report as a PDF, its tickets written as their batches arrive. */
+export async function writeSalesReportPdf(
+  report: SalesReport,
+  batches: TicketBatches,
+  { now = new Date(), onTickets }: WriteOptions = {},
 ): Promise<PdfReport> {
+  const { summary, rows, periodLabel, currencySymbol, deductions, memberMode } = report;
   const sym = pdfSafeText(currencySymbol);
   const money = (amount: number) => formatMoney(amount, sym);
   const pdf = await PdfReport.create();
@@ -73,19 +71,25 @@ export async function composeSalesReportPdf(
     pdf.y += 6;
   }
 
-  if (transactions.length > 0) {
-    pdf.sectionBreak(240);
-    pdf.heading("All Transactions");
-    pdf.table(
-      [
-        { title: "Ticket No.", x: 33 },
-        { title: "Date & Time", x: 74 },
-        { title: countingMode(memberMode).countColumn.title, x: 113 },
-        { title: "Payment", x: 146 },
-        { title: `Amount (${sym})`, x: 179 },
-      ],
-      8,
-      transactions.map((t) =>
+  const ticketColumns = [
+    { title: "Ticket No.", x: 33 },
+    { title: "Date & Time", x: 74 },
+    { title: countingMode(memberMode).countColumn.title, x: 113 },
+    { title: "Payment", x: 146 },
+    { title: `Amount (${sym})`, x: 179 },
+  ];
+  let done = 0;
+  for await (const batch of batches) {
+    for (const t of batch) {
+      // The section starts with its first ticket, so a report without any has none.
+      if (done === 0) {
+        pdf.sectionBreak(240);
+        pdf.heading("All Transactions");
+        pdf.tableHead(ticketColumns, 8);
+      }
+      done += 1;
+      pdf.tableRow(
+        ticketColumns,
         [
           t.ticket_number,
           formatDateTime(t.transaction_date),
@@ -93,10 +97,11 @@ export async function composeSalesReportPdf(
           paymentText(t),
           money(t.total_amount),
         ].map(pdfSafeText),
-      ),
-    );
-    pdf.y += 4;
+      );
+    }
+    onTickets?.(done);
   }
+  if (done > 0) pdf.y += 4;
 
   if (commissions.length > 0) {
     pdf.sectionBreak(240);
@@ -137,6 +142,23 @@ export async function composeSalesReportPdf(
     pdf.y += 12;
   }
   return pdf;
+}
+
+export async function composeSalesReportPdf(
+  transactions: readonly Transaction[],
+  summary: SalesSummary,
+  rows: readonly PeriodRow[],
+  periodLabel: string,
+  currencySymbol: string,
+  deductions: Deductions,
+  memberMode: MemberMode,
+  now: Date = new Date(),
+): Promise<PdfReport> {
+  return writeSalesReportPdf(
+    { summary, rows, periodLabel, currencySymbol, deductions, memberMode },
+    [transactions],
+    { now },
+  );
 }
 
 /** The ticket sales report's PDF bytes. */

@@ -5,20 +5,15 @@ import type { CategoryFields, MemberMode, Transaction } from "../store/types";
 import { commissionEntryRows, expenseEntryRows } from "./entryRows";
 import type { Deductions } from "./ledger";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
+import type { SalesReport, TicketBatches, WriteOptions } from "./salesReport";
 import { saveXlsx } from "./saveDocument";
 import { formatDateTime, generatedText, pdfSafeText, roundMoney } from "./text";
 import { buildWorkbook, type SheetData, type SheetRow } from "./workbook";
 
-/**
- * One column per category of the mode; a members ticket also shows its price per
- * member, which tickets of several categories do not have.
- */
-function transactionsSheet(
-  transactions: readonly Transaction[],
-  mode: MemberMode,
-  sym: string,
-): SheetData {
+/** The Transactions sheet's title row and cells by the mode's categories. */
+function transactionColumns(mode: MemberMode, sym: string) {
   const { categories } = countingMode(mode);
+  // A members ticket also shows its price per member, which tickets of several categories do not have.
   const withPrice = !hasSeveralCategories(mode);
   const titles: SheetRow = [
     "Ticket No.",
@@ -39,19 +34,32 @@ function transactionsSheet(
       roundMoney(t.total_amount),
     ];
   };
-  return { name: "Transactions", rows: [titles, ...transactions.map(cells)] };
+  return { titles, cells };
 }
 
-export async function buildSalesReportXlsx(
-  transactions: readonly Transaction[],
-  summary: SalesSummary,
-  rows: readonly PeriodRow[],
-  periodLabel: string,
-  currencySymbol: string,
-  deductions: Deductions,
-  memberMode: MemberMode,
-  now: Date = new Date(),
+async function* transactionRows(
+  batches: TicketBatches,
+  mode: MemberMode,
+  sym: string,
+  onTickets?: (done: number) => void,
+): AsyncGenerator<SheetRow> {
+  const { titles, cells } = transactionColumns(mode, sym);
+  yield titles;
+  let done = 0;
+  for await (const batch of batches) {
+    for (const t of batch) yield cells(t);
+    done += batch.length;
+    onTickets?.(done);
+  }
+}
+
+/** The ticket sales report as a workbook, its tickets written as their batches arrive. */
+export async function writeSalesReportXlsx(
+  report: SalesReport,
+  batches: TicketBatches,
+  { now = new Date(), onTickets }: WriteOptions = {},
 ): Promise<Uint8Array> {
+  const { summary, rows, periodLabel, currencySymbol, deductions, memberMode } = report;
   const sym = pdfSafeText(currencySymbol);
   const sheets: SheetData[] = [
     {
@@ -85,7 +93,10 @@ export async function buildSalesReportXlsx(
       ],
     });
   }
-  sheets.push(transactionsSheet(transactions, memberMode, sym));
+  sheets.push({
+    name: "Transactions",
+    rows: transactionRows(batches, memberMode, sym, onTickets),
+  });
   const { commissions, expenses } = deductions;
   if (commissions.length > 0) {
     sheets.push({
@@ -105,7 +116,24 @@ export async function buildSalesReportXlsx(
       ],
     });
   }
-  return buildWorkbook(sheets);
+  return buildWorkbook(sheets, now);
+}
+
+export async function buildSalesReportXlsx(
+  transactions: readonly Transaction[],
+  summary: SalesSummary,
+  rows: readonly PeriodRow[],
+  periodLabel: string,
+  currencySymbol: string,
+  deductions: Deductions,
+  memberMode: MemberMode,
+  now: Date = new Date(),
+): Promise<Uint8Array> {
+  return writeSalesReportXlsx(
+    { summary, rows, periodLabel, currencySymbol, deductions, memberMode },
+    [transactions],
+    { now },
+  );
 }
 
 /** Builds the ticket sales workbook and saves it as "ticket-report-" + local date. */

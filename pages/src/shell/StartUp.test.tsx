@@ -91,7 +91,10 @@ describe("a start on a damaged database", () => {
     expect(host.callsOf("restore_backup_file")).toEqual([
       {
         command: "restore_backup_file",
-        args: { filename: name, kinds: "settings,credentials,transaction,commission,expense" },
+        args: {
+          filename: name,
+          kinds: "settings,credentials,transaction,day_total,commission,expense",
+        },
       },
     ]);
   });

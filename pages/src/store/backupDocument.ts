@@ -59,6 +59,8 @@ export function documentRestoreBatch(name: string, plain: string): RowWrite[] | 
       return `The backup ${name} is damaged: its ${member} are not a list. Nothing was restored.`;
     }
     writes.push({ op: "clear", kind }, ...listPuts(kind, list, encryptEnvelope));
+    // The document holds no day totals: the next read of a period works them out again.
+    if (kind === "transaction") writes.push({ op: "clear", kind: "day_total" });
   }
   if (credentials !== undefined && credentials !== null) {
     const parsed = parseCredentials(credentials);

@@ -260,7 +260,10 @@ describe("with the host", () => {
     expect(host.callsOf("restore_backup_file")).toEqual([
       {
         command: "restore_backup_file",
-        args: { filename: name, kinds: "settings,credentials,transaction,commission,expense" },
+        args: {
+          filename: name,
+          kinds: "settings,credentials,transaction,day_total,commission,expense",
+        },
       },
     ]);
     await expectRestoredWhatStays();

@@ -19,8 +19,11 @@ import { decryptEnvelope } from "./values";
 
 export type { RestoreOutcome };
 
-/** The kinds a backup restores; serials, token, messaging and the device row stay. */
-export const RESTORED_KINDS = "settings,credentials,transaction,commission,expense";
+/**
+ * The kinds a backup restores, the tickets' day totals with them; serials, token,
+ * messaging and the device row stay.
+ */
+export const RESTORED_KINDS = "settings,credentials,transaction,day_total,commission,expense";
 
 const LABEL_OPTIONS: Intl.DateTimeFormatOptions = {
   day: "2-digit",
@@ -36,17 +39,25 @@ function textOf(error: unknown): string {
   return error instanceof Error ? error.message || error.name : String(error);
 }
 
+export interface BackupOptions {
+  /** A backup that this one must not push out, though the keeping rule would (one about to be restored). */
+  keep?: string;
+}
+
 /**
  * Makes a backup now. Gives its file name or key; null when the host found nothing
  * changed since its newest backup. Errors reach the caller.
  */
-export async function backupNow(): Promise<string | null> {
+export async function backupNow(options: BackupOptions = {}): Promise<string | null> {
   if (hasHost()) {
-    const name = await invokeHost<unknown>("record_backup");
+    const name =
+      options.keep === undefined
+        ? await invokeHost<unknown>("record_backup")
+        : await invokeHost<unknown>("record_backup_keeping", { keep: options.keep });
     return typeof name === "string" ? name : null;
   }
   const now = new Date();
-  return putBrowserBackup(now, await buildBackupDocument(now));
+  return putBrowserBackup(now, await buildBackupDocument(now), options.keep);
 }
 
 function backupLine(key: string, millis: number, labels: Intl.DateTimeFormat): BackupDuzov {
@@ -136,6 +147,44 @@ export async function restoreBackup(key: string): Promise<RestoreOutcome> {
       : await restoreDocument(key, await readBrowserBackup(key));
   } catch (error) {
     return { ok: false, reason: `The backup ${key} was not restored: ${textOf(error)}` };
+  }
+}
+
+/** The tickets a backup document holds; null when it cannot be opened here. */
+function documentTickets(text: string | null): number | null {
+  const plain = text ? decryptEnvelope(text.trim()) : null;
+  if (plain === null) return null;
+  try {
+    const document: unknown = JSON.parse(plain);
+    const list = isPlainObject(document) ? document.transactions : undefined;
+    return Array.isArray(list) ? list.length : 0;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * How many tickets the backup holds, for the restore's confirmation; null when that
+ * cannot be told (the file is unreadable, or made on another computer).
+ */
+export async function backupTicketCount(key: string): Promise<number | null> {
+  try {
+    if (!hasHost()) return documentTickets(await readBrowserBackup(key));
+    const check = await checkBackupFile(key);
+    if (check.format === "document") {
+      return documentTickets(
+        await invokeHost<string | null>("load_backup_file", { filename: key }),
+      );
+    }
+    if (check.probe && decryptEnvelope(check.probe.body) === null) return null;
+    const count = await invokeHost<unknown>("count_backup_rows", {
+      filename: key,
+      kind: "transaction",
+    });
+    return typeof count === "number" && Number.isInteger(count) && count >= 0 ? count : null;
+  } catch (error) {
+    console.warn(`[backup] the tickets of ${key} could not be counted`, error);
+    return null;
   }
 }
 

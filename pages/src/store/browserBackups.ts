@@ -22,8 +22,8 @@ export function momentOfBackupKey(key: string): number {
   return Number.isNaN(millis) ? 0 : millis;
 }
 
-/** Stores the backup and prunes the rest in one transaction; gives its key. */
-export function putBrowserBackup(now: Date, envelope: string): Promise<string> {
+/** Stores the backup and prunes the rest (never `keep`) in one transaction; gives its key. */
+export function putBrowserBackup(now: Date, envelope: string, keep?: string): Promise<string> {
   const key = BACKUP_KEY_PREFIX + now.getTime();
   return withDatabase(async (db) => {
     const tx = db.transaction(STORE, "readwrite");
@@ -33,11 +33,12 @@ export function putBrowserBackup(now: Date, envelope: string): Promise<string> {
     // Pruned in the same transaction, from inside the request's own callback.
     listed.onsuccess = () => {
       const keys = listed.result.map(String);
-      const keep = backupsToKeep(
+      const kept = backupsToKeep(
         keys.map((k) => ({ key: k, millis: momentOfBackupKey(k) })),
         now,
       );
-      for (const old of keys) if (!keep.has(old)) store.delete(old);
+      if (keep !== undefined) kept.add(keep);
+      for (const old of keys) if (!kept.has(old)) store.delete(old);
     };
     await committed(tx);
     return key;

@@ -5,23 +5,25 @@
 // plain browser. Rows by kind and id: settings/"local", credentials/"admin",
 // token/"admin", messaging/"email"|"sms"|"whatsapp", serial/YYYYMMDD (the count of
 // numbers taken that day), transaction|commission|expense/the record's UUID (day:
-// the ticket's serial day, the entry's date), device/"mid" (the scrambled device
+// the ticket's serial day, the entry's date), day_total/YYYYMMDD (the day's ticket
+// figures by payment method, see dayTotals.ts), device/"mid" (the scrambled device
 // identifier, the only body that is not an envelope), meta/"seed-import". Every
 // other body is the envelope of the record's compact JSON under storePassphrase().
 // Only the sign-in flag stays in sessionStorage.
 //
 // What is written when: each operation writes its rows in one batch, durable before
-// it resolves, through one queue per page; a ticket and its day's serial go in the
-// same batch. Every successful write announces "zq-storage-change"; a failed one
-// writes and announces nothing. At start (openRecordStore) the records of older
-// versions (local storage and the seed-format database) are imported once, then the
-// device identity is settled; a damaged database is left untouched.
+// it resolves, through one queue per page; a ticket, its day's serial and its day's
+// total go in the same batch. Every successful write announces "zq-storage-change";
+// a failed one writes and announces nothing. At start (openRecordStore) the records
+// of older versions (local storage and the seed-format database) are imported once,
+// then the device identity is settled; a damaged database is left untouched.
 //
 // What a backup holds: with the host, a copy of the whole database made by the host;
-// restoring takes back settings, credentials, tickets, commissions and expenses and
-// keeps serials, token, messaging and the device row. Without the host (and in the
-// backup files of older versions), a backup is the envelope of a document of those
-// five records.
+// restoring takes back settings, credentials, tickets (with their day totals),
+// commissions and expenses and keeps serials, token, messaging and the device row.
+// Without the host (and in the backup files of older versions), a backup is the
+// envelope of a document of those five records; restoring one drops the day totals,
+// which the next read of a period works out again.
 
 export { setStorageAreas } from "./storage";
 export { scrambleDeviceId, descrambleDeviceId, storePassphrase } from "./passphrase";
@@ -39,6 +41,19 @@ export {
   clearTransactionsAndSerials,
 } from "./tickets";
 export type { NewTransaction } from "./tickets";
+export {
+  getTransactionPage,
+  countTransactions,
+  transactionSpan,
+  sealedTicketPages,
+} from "./ticketPages";
+export type { TicketPage, TicketSpan } from "./ticketPages";
+export { recordOpener, adoptRecordOpener, openTickets } from "./recordOpener";
+export type { RecordOpener } from "./recordOpener";
+export { readDayTotals as getDayTotals, calendarDays } from "./dayTotals";
+export type { DaySpan, RebuildProgress } from "./dayTotals";
+export { isCashPayment, ticketsOf } from "./ticketFigures";
+export type { DayTotal, TicketFigures } from "./ticketFigures";
 export {
   getCommissions,
   addCommission,
@@ -67,8 +82,9 @@ export {
   restoreBackup,
   deleteBackup,
   newestRestorableBackup,
+  backupTicketCount,
 } from "./backups";
-export type { RestoreOutcome } from "./backups";
+export type { RestoreOutcome, BackupOptions } from "./backups";
 export { BACKUPS_KEPT } from "./backupRetention";
 export { hasHost, invokeHost } from "./bridge";
 export type { HostCommand } from "./bridge";

@@ -5,7 +5,10 @@
 import { emitChange } from "./changes";
 import { recordRows } from "./rowStore";
 import type { DayRange, RecordKind, RecordRows, RowWrite } from "./rows";
+import { openRecord, parseJson } from "./openRecord";
 import { decryptEnvelope, encryptEnvelope } from "./values";
+
+export { openRecord, parseJson };
 
 /** Rows per query page while reading a list. */
 export const READ_PAGE_ROWS = 1000;
@@ -32,6 +35,16 @@ export function queuedWrite<T>(
 /** Writes the batch as one transaction, in the queue. */
 export function writeBatch(changed: RecordKind | undefined, batch: RowWrite[]): Promise<void> {
   return queuedWrite(changed, (rows) => rows.write(batch));
+}
+
+/**
+ * Writes the batch in the queue without announcing it: for rows that only restate what
+ * other rows hold (a day's totals worked out again), so no screen needs to read anew.
+ */
+export function quietWrite(batch: RowWrite[]): Promise<void> {
+  const run = queueTail.then(() => recordRows().write(batch));
+  queueTail = run.catch(() => undefined);
+  return run;
 }
 
 export interface RowPlace {
@@ -66,14 +79,6 @@ export async function readRecordText(kind: RecordKind, id: string): Promise<stri
   return body ? decryptEnvelope(body) : null;
 }
 
-function parseJson(text: string): unknown {
-  try {
-    return JSON.parse(text);
-  } catch {
-    return undefined;
-  }
-}
-
 /** The parsed record; undefined when absent, unreadable or not JSON. */
 export async function readRecordJson(kind: RecordKind, id: string): Promise<unknown> {
   const text = await readRecordText(kind, id);
@@ -97,11 +102,8 @@ export async function readRecordList<T>(kind: RecordKind, range: DayRange = {}):
       limit: READ_PAGE_ROWS,
     });
     for (const row of page.rows) {
-      const text = decryptEnvelope(row.body);
-      const record = text === null ? undefined : parseJson(text);
-      if (typeof record === "object" && record !== null && !Array.isArray(record)) {
-        records.push(record as T);
-      }
+      const record = openRecord<T>(row.body);
+      if (record !== null) records.push(record);
     }
     if (page.next === null) return records;
     cursor = page.next;

@@ -13,6 +13,7 @@ export type RecordKind =
   | "transaction"
   | "commission"
   | "expense"
+  | "day_total"
   | "meta";
 
 export interface RecordRow {

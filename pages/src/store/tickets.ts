@@ -1,11 +1,13 @@
-// Tickets and the daily serial. A ticket and the day's counter are written in one
-// batch, so a ticket is never stored without its number being used up, and a
-// failed write uses up nothing.
+// Tickets and the daily serial. A ticket, the day's counter and the day's total are
+// written in one batch, so a ticket is never stored without its number being used up
+// or without being counted, and a failed write uses up nothing.
 
 import { localDateString } from "./calendar";
-import { queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
-import { newRecordId } from "./recordPlaces";
-import { RowConflict, type DayRange } from "./rows";
+import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal } from "./dayTotals";
+import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
+import { newRecordId, ticketDayOf } from "./recordPlaces";
+import { RowConflict, type DayRange, type RowWrite } from "./rows";
+import { emptyDayTotal, withTicket } from "./ticketFigures";
 import type { Transaction, TransactionInput } from "./types";
 import { decryptEnvelope } from "./values";
 
@@ -50,7 +52,10 @@ export function addTransaction(
   const serialId = serialIdOf(day);
   return queuedWrite("transaction", async (rows) => {
     for (let attempt = 1; ; attempt++) {
-      const serialBody = await rows.read("serial", serialId);
+      const [serialBody, dayTotal] = await Promise.all([
+        rows.read("serial", serialId),
+        readDayTotal(rows, day),
+      ]);
       const count = serialCount(serialBody === null ? null : decryptEnvelope(serialBody)) + 1;
       const record = {
         ticket_number: ticketNumber(serialId, count),
@@ -66,6 +71,7 @@ export function addTransaction(
             day,
             created: record.created_at,
           }),
+          dayTotalPut(withTicket(dayTotal.total ?? emptyDayTotal(day), record, 1), dayTotal.body),
         ]);
         return record;
       } catch (error) {
@@ -85,20 +91,45 @@ export function getTransactions(range?: DayRange): Promise<Transaction[]> {
   return readRecordList<Transaction>("transaction", range);
 }
 
-/** Removes the ticket; an id that is not stored still counts as a change. */
+/**
+ * Removes the ticket and takes it off its day's total, in one batch; an id that is
+ * not stored still counts as a change.
+ */
 export function deleteTransaction(id: string): Promise<void> {
-  return writeBatch("transaction", [{ op: "delete", kind: "transaction", id }]);
+  return queuedWrite("transaction", async (rows) => {
+    for (let attempt = 1; ; attempt++) {
+      const batch: RowWrite[] = [{ op: "delete", kind: "transaction", id }];
+      const body = await rows.read("transaction", id);
+      const ticket = body === null ? null : openRecord<Transaction & Record<string, unknown>>(body);
+      const day = ticket === null ? "" : ticketDayOf(ticket);
+      if (day !== "") {
+        const { body: totalBody, total } = await readDayTotal(rows, day);
+        // Without a stored total there is nothing to take it off; the next read works it out.
+        if (total) batch.unshift(dayTotalPut(withTicket(total, ticket, -1), totalBody));
+      }
+      try {
+        await rows.write(batch);
+        return;
+      } catch (error) {
+        if (!isConflict(error) || attempt >= SERIAL_ATTEMPTS) throw error;
+      }
+    }
+  });
 }
 
-/** Removes every ticket; the daily counters stay, so numbering continues. */
+/** Removes every ticket and the day totals; the daily counters stay, so numbering continues. */
 export function clearTransactions(): Promise<void> {
-  return writeBatch("transaction", [{ op: "clear", kind: "transaction" }]);
+  return writeBatch("transaction", [
+    { op: "clear", kind: "transaction" },
+    { op: "clear", kind: DAY_TOTAL_KIND },
+  ]);
 }
 
-/** Removes every ticket and every daily counter; each day's numbering starts at 001 again. */
+/** Removes every ticket, the day totals and every daily counter; numbering starts at 001 again. */
 export function clearTransactionsAndSerials(): Promise<void> {
   return writeBatch(undefined, [
     { op: "clear", kind: "transaction" },
+    { op: "clear", kind: DAY_TOTAL_KIND },
     { op: "clear", kind: "serial" },
   ]);
 }

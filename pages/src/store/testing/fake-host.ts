@@ -40,6 +40,7 @@ const ALL_KINDS: RecordKind[] = [
   "transaction",
   "commission",
   "expense",
+  "day_total",
   "meta",
 ];
 
@@ -96,7 +97,7 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
     }
   }
 
-  async function recordBackup(): Promise<string | null> {
+  async function recordBackup(keep?: string): Promise<string | null> {
     const text = databaseBackupText(await allRows());
     const names = [...host.backupFolder.keys()].sort().reverse();
     const newest = names.find((name) =>
@@ -110,8 +111,9 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
       const match = /^backup_(\d+)\.bak$/.exec(key);
       return match ? [{ key, millis: Number(match[1]) }] : [];
     });
-    const keep = backupsToKeep(numbered, now);
-    for (const { key } of numbered) if (!keep.has(key)) host.backupFolder.delete(key);
+    const kept = backupsToKeep(numbered, now);
+    if (keep !== undefined) kept.add(keep);
+    for (const { key } of numbered) if (!kept.has(key)) host.backupFolder.delete(key);
     return name;
   }
 
@@ -165,6 +167,13 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
         return null;
       case "record_backup":
         return recordBackup();
+      case "record_backup_keeping":
+        return recordBackup(backupName({ filename: args.keep ?? "" }));
+      case "count_backup_rows": {
+        const rows = databaseBackup(backupName(args));
+        if (rows === null) throw `backup file /backups/${args.filename} is not a database`;
+        return rows.filter((row) => row.kind === args.kind).length;
+      }
       case "check_backup_file":
         return checkBackup(args);
       case "restore_backup_file":

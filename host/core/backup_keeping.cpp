@@ -1,0 +1,97 @@
+#include "backup_keeping.hpp"
+
+#include <chrono>
+
+#include "backup_files.hpp"
+#include "backup_retention.hpp"
+#include "file_access.hpp"
+#include "paths_config.hpp"
+#include "record_backups.hpp"
+#include "record_fields.hpp"
+#include "utf8_text.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int64_t nowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Holds a backup under a name the pruning never touches, and gives it its name back.
+class SetAside {
+ public:
+  explicit SetAside(fs::path file)
+      : file_(std::move(file)), aside_(fs::path(file_) += ".keeping") {}
+  Status begin() {
+    if (!existsAt(file_)) return Done{};
+    if (Status moved = renameFile(file_, aside_); !moved) return moved;
+    moved_ = true;
+    return Done{};
+  }
+  ~SetAside() {
+    if (moved_) renameFile(aside_, file_);
+  }
+  SetAside(const SetAside&) = delete;
+  SetAside& operator=(const SetAside&) = delete;
+
+ private:
+  fs::path file_;
+  fs::path aside_;
+  bool moved_ = false;
+};
+
+Result<fs::path> backupFileNamed(const ActiveDatabase& active, std::string_view command,
+                                 std::string_view key, const std::string& filename) {
+  if (Status valid = validate_backup_filename(filename); !valid) {
+    return invalidArgument(command, key, valid.error());
+  }
+  Result<fs::path> folder = resolve_backup_dir(active.context());
+  if (!folder) return folder;
+  return folder.value() / pathFromText(filename);
+}
+
+}  // namespace
+
+Result<json> record_backup_keeping(ActiveDatabase& active, const std::string& keep) {
+  Result<fs::path> kept = backupFileNamed(active, "record_backup_keeping", "keep", keep);
+  if (!kept) return Error{kept.error()};
+  if (Status followed = active.follow(); !followed) return Error{followed.error()};
+  if (Result<RecordDatabase*> ready = active.ready(false); !ready) {
+    return Error{ready.error() + " No backup was made."};
+  }
+  SetAside aside(kept.value());
+  if (Status begun = aside.begin(); !begun) return Error{begun.error() + " No backup was made."};
+  Result<BackupSnapshot> snapshot = takeBackupSnapshot(active.file());
+  if (!snapshot) return Error{snapshot.error()};
+  Result<std::optional<std::string>> made = writeRecordBackup(
+      snapshot.value(), kept.value().parent_path(), nowMilliseconds(), localDayNumber);
+  if (!made) return Error{made.error()};
+  return made.value() ? json(*made.value()) : json(nullptr);
+}
+
+Result<json> count_backup_rows(ActiveDatabase& active, const std::string& filename,
+                               const std::string& kind) {
+  constexpr std::string_view kCommand = "count_backup_rows";
+  if (auto problem = kindProblem(kind)) return invalidArgument(kCommand, "kind", *problem);
+  Result<fs::path> file = backupFileNamed(active, kCommand, "filename", filename);
+  if (!file) return Error{file.error()};
+  if (!existsAt(file.value())) {
+    return Error{pathToText(file.value()) + ": the backup file does not exist"};
+  }
+  auto backup = openCheckedBackup(file.value());
+  if (!backup) return Error{backup.error()};
+  Result<SqliteStatement> count =
+      backup.value()->prepare("SELECT count(*) FROM records WHERE kind = ?1");
+  if (!count) return Error{count.error()};
+  count.value().bindText(1, kind);
+  Result<bool> row = count.value().step();
+  if (!row) return Error{row.error()};
+  return json(count.value().columnInteger(0));
+}
+
+}  // namespace duzov

@@ -1,0 +1,26 @@
+#pragma once
+
+// A backup made just before a restore: it must not push out the backup about to be restored,
+// though the keeping rule would (the oldest of more than ten).
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "active_database.hpp"
+#include "result.hpp"
+
+namespace duzov {
+
+using json = nlohmann::ordered_json;
+
+// Runs on the database thread: like record_backup, but the backup named `keep` stays in the
+// backup folder whatever the pruning would take. The new backup's name, or null when nothing
+// changed since the newest backup.
+Result<json> record_backup_keeping(ActiveDatabase& active, const std::string& keep);
+
+// The number of rows of `kind` in the backup file, after the checks of a restore.
+Result<json> count_backup_rows(ActiveDatabase& active, const std::string& filename,
+                               const std::string& kind);
+
+}  // namespace duzov

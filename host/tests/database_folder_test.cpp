@@ -1,0 +1,134 @@
+#include "database_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include "test_host.hpp"
+
+namespace duzov::testing {
+namespace {
+
+class DatabaseFolderTest : public HostTest {
+ protected:
+  // The ids of the transaction rows in the database file, by insertion order.
+  std::vector<std::string> transactionsIn(const fs::path& file) {
+    auto connection = SqliteConnection::open(file, SqliteConnection::Mode::readOnly);
+    if (!connection) {
+      ADD_FAILURE() << connection.error();
+      return {};
+    }
+    auto rows = connection.value()->prepare(
+        "SELECT id FROM records WHERE kind = 'transaction' ORDER BY seq");
+    std::vector<std::string> ids;
+    while (rows.value().step().value()) ids.push_back(rows.value().columnText(0));
+    return ids;
+  }
+
+  Result<json> moveTo(const fs::path& folder, const std::string& existing = "") {
+    return call("set_database_folder",
+                {{"dbDir", folder.string()}, {"backupDir", ""}, {"existing", existing}});
+  }
+
+  std::string storedDbDir() { return call("get_data_paths").value()["db_dir"].get<std::string>(); }
+
+  // A record database in the folder holding one transaction "there".
+  void databaseIn(const fs::path& folder) {
+    fs::create_directories(folder);
+    auto there = RecordDatabase::open(folder / "morvane-records.db");
+    ASSERT_TRUE(there.ok()) << there.error();
+    RecordOp op;
+    op.kind = "transaction";
+    op.id = "there";
+    op.day = "2024-04-01";
+    op.body = "Mg==";
+    ASSERT_TRUE(there.value()->apply({op}).ok());
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(write(json::array({putOp("transaction", "here", "2024-05-01", "MQ=="),
+                                   putOp("settings", "local", "", "QQ==")}))
+                    .ok());
+  }
+};
+
+TEST_F(DatabaseFolderTest, AnEmptyFolderGetsACopyBeforeTheChoiceIsStoredAndIsUsedFromTheNextStart) {
+  const fs::path chosen = root.path() / "usb" / "records";
+  const Result<json> moved = moveTo(chosen);
+  ASSERT_TRUE(moved.ok()) << moved.error();
+  EXPECT_EQ(moved.value(), (json{{"state", "saved"}, {"copied", true}}));
+  EXPECT_EQ(storedDbDir(), chosen.string());
+  EXPECT_EQ(transactionsIn(chosen / "morvane-records.db"), std::vector<std::string>{"here"});
+
+  // This run goes on in the old file, which keeps what is written to it.
+  ASSERT_TRUE(write(json::array({putOp("transaction", "late", "2024-05-02", "Mw==")})).ok());
+  EXPECT_EQ(call("record_status").value()["file"], recordFile().string());
+  EXPECT_EQ(transactionsIn(recordFile()), (std::vector<std::string>{"here", "late"}));
+
+  restartRecords();
+  EXPECT_EQ(call("record_status").value()["file"], (chosen / "morvane-records.db").string());
+  EXPECT_EQ(call("record_read", {{"kind", "settings"}, {"id", "local"}}).value(), "QQ==");
+  EXPECT_EQ(call("record_read", {{"kind", "transaction"}, {"id", "late"}}).value(), nullptr);
+}
+
+TEST_F(DatabaseFolderTest, AFolderHoldingADatabaseIsNeverWrittenOverWithoutBeingToldWhich) {
+  const fs::path chosen = root.path() / "usb";
+  databaseIn(chosen);
+  const fs::path there = chosen / "morvane-records.db";
+
+  const Result<json> asked = moveTo(chosen);
+  ASSERT_TRUE(asked.ok()) << asked.error();
+  EXPECT_EQ(asked.value(), (json{{"state", "occupied"}, {"file", there.string()}}));
+  EXPECT_EQ(storedDbDir(), dataDir().string());
+  EXPECT_EQ(transactionsIn(there), std::vector<std::string>{"there"});
+
+  // "use": the file there stays as it is and is used from the next start.
+  EXPECT_EQ(moveTo(chosen, "use").value(), (json{{"state", "saved"}, {"copied", false}}));
+  EXPECT_EQ(transactionsIn(there), std::vector<std::string>{"there"});
+  restartRecords();
+  EXPECT_EQ(call("record_read", {{"kind", "transaction"}, {"id", "there"}}).value(), "Mg==");
+}
+
+TEST_F(DatabaseFolderTest, ReplacingPutsTheCopyInPlaceAndKeepsTheOtherFileRenamed) {
+  const fs::path chosen = root.path() / "usb";
+  databaseIn(chosen);
+  EXPECT_EQ(moveTo(chosen, "replace").value(), (json{{"state", "saved"}, {"copied", true}}));
+  EXPECT_EQ(transactionsIn(chosen / "morvane-records.db"), std::vector<std::string>{"here"});
+
+  std::vector<fs::path> replaced;
+  for (const auto& entry : fs::directory_iterator(chosen)) {
+    if (entry.path().filename().string().starts_with("morvane-records.replaced-")) {
+      replaced.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(transactionsIn(replaced[0]), std::vector<std::string>{"there"});
+}
+
+TEST_F(DatabaseFolderTest, AFailedCopyStoresNothingAndNamesTheFile) {
+  const fs::path chosen = root.path() / "usb";
+  // A folder, not empty, where the copy's temporary file must go makes the copy fail.
+  fs::create_directories(chosen / "morvane-records.db.part");
+  writeBytes(chosen / "morvane-records.db.part" / "x", "x");
+  const Result<json> moved = moveTo(chosen);
+  ASSERT_FALSE(moved.ok());
+  EXPECT_NE(moved.error().find((chosen / "morvane-records.db").string()), std::string::npos)
+      << moved.error();
+  EXPECT_NE(moved.error().find("was not changed"), std::string::npos) << moved.error();
+  EXPECT_EQ(storedDbDir(), dataDir().string());
+  EXPECT_FALSE(fs::exists(chosen / "morvane-records.db"));
+  restartRecords();
+  EXPECT_EQ(call("record_status").value()["file"], recordFile().string());
+}
+
+TEST_F(DatabaseFolderTest, TheFolderOfTheOpenFileOnlyStoresTheChoice) {
+  const Result<json> moved =
+      call("set_database_folder", {{"dbDir", dataDir().string()},
+                                   {"backupDir", (root.path() / "b").string()},
+                                   {"existing", ""}});
+  ASSERT_TRUE(moved.ok()) << moved.error();
+  EXPECT_EQ(moved.value(), (json{{"state", "saved"}, {"copied", false}}));
+  EXPECT_EQ(call("get_data_paths").value()["backup_dir"], (root.path() / "b").string());
+  EXPECT_EQ(transactionsIn(recordFile()), std::vector<std::string>{"here"});
+}
+
+}  // namespace
+}  // namespace duzov::testing

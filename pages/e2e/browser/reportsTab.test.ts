@@ -1,0 +1,147 @@
+// The admin console's Reports tab in Chromium, by the labels a person sees: the
+// periods, a ticket deleted from "All Transactions", and every export read back.
+
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import ExcelJS from "exceljs";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
+import { usePagesBrowser } from "./fixture";
+import { watchPrinting } from "./printWatch";
+import { dayOfSales } from "./reportSteps";
+
+const { base, open } = usePagesBrowser();
+const results = fileURLToPath(new URL("../../test-results/", import.meta.url));
+
+beforeAll(() => {
+  mkdirSync(results, { recursive: true });
+});
+
+const heading = (page: Page, name: string | RegExp) => page.getByRole("heading", { name });
+
+describe("the Reports tab", () => {
+  it("shows each period and a custom range", async () => {
+    const { page, context, errors } = await open(1280, 900);
+    await watchPrinting(context);
+    await dayOfSales(page, base, [2, 1]);
+    await heading(page, "All Transactions (2)").waitFor();
+    await heading(page, "Day Summary (1 days)").waitFor();
+    expect(
+      await page.locator(".report-tile:has(dt:text-is('Total Revenue')) dd").textContent(),
+    ).toBe("₹300.00");
+    expect(await page.locator(".rev-chip-dark-net .rev-chip-value").textContent()).toBe("₹220.00");
+
+    await page.getByRole("button", { name: "This Year" }).click();
+    await heading(page, "Monthly Analysis (1 months)").waitFor();
+    expect(await page.getByRole("button", { name: "This Year" }).getAttribute("aria-pressed")).toBe(
+      "true",
+    );
+
+    await page.getByRole("button", { name: "Custom" }).click();
+    await page.getByLabel("From").fill("2001-02-03");
+    await page.getByLabel("To").fill("2001-02-04");
+    await heading(page, "All Transactions (0)").waitFor();
+    await page.getByText("No ticket sales recorded for this period.").waitFor();
+    await page.getByText("No commissions recorded for this period.").waitFor();
+    expect(await page.getByRole("button", { name: "Export PDF" }).isDisabled()).toBe(true);
+    expect(await page.getByRole("button", { name: "Clear All" }).isDisabled()).toBe(false);
+
+    await page.getByLabel("From").fill("");
+    await page.getByLabel("To").fill("");
+    await heading(page, "All Transactions (2)").waitFor();
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("deletes a ticket from All Transactions", async () => {
+    const { page, context, errors } = await open(1280, 900);
+    await watchPrinting(context);
+    await dayOfSales(page, base, [2, 3]);
+    await heading(page, "All Transactions (2)").waitFor();
+    const table = page.getByRole("table", { name: "All Transactions" });
+    const numbers = table.locator(".ticket-number");
+    await expect.poll(() => numbers.count()).toBe(2);
+    const [newer, older] = await numbers.allTextContents();
+    expect(newer).toMatch(/-ZUVO-002$/);
+    await table.getByRole("button", { name: `Delete ticket ${older}` }).click();
+    await heading(page, "All Transactions (1)").waitFor();
+    expect(await table.getByRole("button", { name: /^Delete ticket / }).count()).toBe(1);
+    expect(await numbers.allTextContents()).toEqual([newer]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("exports the sales report, the ledger and the expenses as PDF and workbook", async () => {
+    const { page, context, errors } = await open(1280, 900);
+    await watchPrinting(context);
+    const [number] = await dayOfSales(page, base, [4]);
+    await heading(page, "All Transactions (1)").waitFor();
+
+    const save = async (button: { name: string }, prefix: string, extension: string) => {
+      const pressed = page.waitForEvent("download");
+      await page.getByRole("button", button).click();
+      const download = await pressed;
+      expect(download.suggestedFilename()).toMatch(
+        new RegExp(`^${prefix}\\d{4}-\\d\\d-\\d\\d\\.${extension}$`),
+      );
+      const file = `${results}reports-tab-${download.suggestedFilename()}`;
+      await download.saveAs(file);
+      return file;
+    };
+    const pdfText = (file: string) => execFileSync("pdftotext", ["-layout", file, "-"]).toString();
+    const workbook = async (file: string) => {
+      const book = new ExcelJS.Workbook();
+      await book.xlsx.load(readFileSync(file) as unknown as ArrayBuffer);
+      return book;
+    };
+    const cells = (book: ExcelJS.Workbook, sheet: string) => {
+      const found: string[] = [];
+      book.getWorksheet(sheet)?.eachRow((row) => {
+        row.eachCell((cell) => found.push(String(cell.value)));
+      });
+      return found;
+    };
+
+    const salesPdf = pdfText(await save({ name: "Export PDF" }, "ticket-report-", "pdf"));
+    expect(salesPdf).toContain("Ticket Sales Report");
+    expect(salesPdf).toContain("Period: Today");
+    expect(salesPdf).toContain(number);
+    expect(salesPdf).toMatch(/Net Revenue\s+Rs\.320\.00/);
+    await expect
+      .poll(() => page.getByRole("button", { name: "Export PDF" }).isEnabled())
+      .toBe(true);
+
+    const sales = await workbook(await save({ name: "Export Excel" }, "ticket-report-", "xlsx"));
+    expect(cells(sales, "Transactions")).toContain(number);
+    await expect
+      .poll(() => page.getByRole("button", { name: "Export Excel" }).isEnabled())
+      .toBe(true);
+
+    const ledgerPdf = pdfText(
+      await save({ name: "Export the commission ledger as PDF" }, "commission-ledger-", "pdf"),
+    );
+    expect(ledgerPdf).toContain("Ravi");
+    expect(ledgerPdf).toContain("9876543210");
+    await expect
+      .poll(() =>
+        page.getByRole("button", { name: "Export the commission ledger as PDF" }).textContent(),
+      )
+      .toBe("PDF");
+    const ledger = await workbook(
+      await save({ name: "Export the commission ledger as Excel" }, "commission-ledger-", "xlsx"),
+    );
+    expect(ledger.worksheets.flatMap((sheet) => cells(ledger, sheet.name))).toContain("Ravi");
+
+    const expensesPdf = pdfText(
+      await save({ name: "Export the expenses as PDF" }, "expenses-report-", "pdf"),
+    );
+    expect(expensesPdf).toContain("Tea");
+    const expenses = await workbook(
+      await save({ name: "Export the expenses as Excel" }, "expenses-report-", "xlsx"),
+    );
+    expect(expenses.worksheets.flatMap((sheet) => cells(expenses, sheet.name))).toContain("Tea");
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});

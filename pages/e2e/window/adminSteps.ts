@@ -1,0 +1,61 @@
+// Steps of the admin console in the real window: signing in through the store (a remembered
+// sign-in, so the page opens on the dashboard) and the tabs' controls by their selectors.
+
+import { MemoryStorage } from "../../src/store/testing/memory-storage";
+import { waitUntil, type WindowApp } from "./harness";
+import { storeThrough, type Store } from "./windowStore";
+
+export const ADMIN = { username: "admin", password: "gate-keeper-7" };
+
+/** Stores credentials of its own and a 24-hour sign-in, then opens the admin console. */
+export async function openAdmin(app: WindowApp): Promise<Store> {
+  const store = await storeThrough(app);
+  // The test process's own session flag; the page signs in through the stored token.
+  store.setStorageAreas({ local: new MemoryStorage(), session: new MemoryStorage() });
+  await store.saveCredentials(ADMIN);
+  if (!(await store.signIn(ADMIN.username, ADMIN.password, true))) {
+    throw new Error("the stored credentials did not sign in");
+  }
+  await goToAdmin(app);
+  return store;
+}
+
+/** Goes to the admin console inside the running pages (no reload: a running export goes on). */
+export async function goToAdmin(app: WindowApp): Promise<void> {
+  await app.executeScript(
+    `history.pushState(null, "", "/admin"); dispatchEvent(new PopStateEvent("popstate"));`,
+  );
+  await app.waitForElement("#admin-tab-reports", 30_000);
+}
+
+export async function goToCounter(app: WindowApp): Promise<void> {
+  await app.executeScript(
+    `history.pushState(null, "", "/"); dispatchEvent(new PopStateEvent("popstate"));`,
+  );
+  await app.waitForElement('button[aria-label="Increase Members count"]', 30_000);
+}
+
+export async function openTab(app: WindowApp, tab: "reports" | "backup"): Promise<void> {
+  await app.click(await app.waitForElement(`#admin-tab-${tab}`));
+}
+
+/** Waits until the element's text is `expected`. */
+export function waitForText(
+  app: WindowApp,
+  css: string,
+  expected: string | RegExp,
+  timeoutMs = 30_000,
+) {
+  return waitUntil(
+    `"${css}" to read ${String(expected)}`,
+    async () => {
+      const elements = await app.findElements(css);
+      for (const element of elements) {
+        const text = await app.text(element);
+        if (typeof expected === "string" ? text === expected : expected.test(text)) return text;
+      }
+      return undefined;
+    },
+    timeoutMs,
+  );
+}

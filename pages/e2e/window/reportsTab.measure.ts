@@ -1,0 +1,114 @@
+// Figures of the Reports tab in the real window, for scripts/bench.d/reports-tab.sh (not
+// part of the tests): with a year of 100,000 tickets stored, the first paint of "This
+// Year" (the first time, when the day totals are worked out and stored, then as usual),
+// the year's PDF and workbook (press to file saved, and the peak memory of the program's
+// processes), and a sale at the counter (Print to the ticket shown as recorded) with and
+// without the year's PDF building meanwhile.
+// Prints, asserts nothing. Smaller: DUZOV_BENCH_YEAR=20000.
+
+import { appendFileSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { afterAll, beforeAll, test } from "vitest";
+import { goToAdmin, goToCounter, openTab, waitForText } from "./adminSteps";
+import { waitUntil, type WindowApp } from "./harness";
+import { peakDuring, treeMiB } from "./processMemory";
+import { median } from "./recordsPage";
+import { exportYear, fillYear, openFilled, saleMs, yearPaintMs } from "./yearReport";
+
+const TICKETS = Number(process.env.DUZOV_BENCH_YEAR ?? 100_000);
+const PAINTS = 7;
+const SALES = 7;
+
+const count = (n: number) => n.toLocaleString("en-US");
+const ms = (n: number) => `${n.toFixed(0)} ms`;
+
+function report(line: string): void {
+  const out = process.env.DUZOV_BENCH_OUT;
+  if (out) appendFileSync(out, `${line}\n`);
+  else console.log(line);
+}
+
+let root: string;
+let app: WindowApp;
+
+beforeAll(async () => {
+  root = mkdtempSync(join(tmpdir(), "duzov-reports-bench-"));
+  const began = performance.now();
+  await fillYear(join(root, "year"), TICKETS);
+  report(`filled ${count(TICKETS)} tickets over a year in ${ms(performance.now() - began)}`);
+  app = await openFilled(join(root, "year"));
+}, 1_800_000);
+
+afterAll(async () => {
+  await app?.stop();
+  if (root) rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+});
+
+test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbook, Print meanwhile`, async () => {
+  const pid = app.pid()!;
+  // The first reading works the day totals out, longer than a page script may run: timed from here.
+  const began = performance.now();
+  await app.executeScript(
+    `[...document.querySelectorAll(".filter-pill")].find((b) => b.textContent === "This Year").click();`,
+  );
+  await waitUntil(
+    "the year's first paint",
+    () =>
+      app.executeScript<boolean>(
+        `return /^Monthly Analysis/.test(document.getElementById("report-breakdown-title")?.textContent ?? "");`,
+      ),
+    900_000,
+    50,
+  );
+  const first = performance.now() - began;
+  const paints: number[] = [];
+  for (let run = 0; run < PAINTS; run++) paints.push(await yearPaintMs(app));
+  report(
+    `"This Year" first paint: ${ms(first)} the first time (day totals worked out from the tickets and stored), ` +
+      `then median ${ms(median(paints))} (min ${ms(Math.min(...paints))}, max ${ms(Math.max(...paints))}, ${PAINTS} runs; goal ≤ 1000 ms)`,
+  );
+
+  for (const format of ["pdf", "xlsx"] as const) {
+    const target = join(app.folder, `year.${format}`);
+    const began = performance.now();
+    const { peakMiB, beforeMiB } = await peakDuring(pid, () => exportYear(app, format, target));
+    report(
+      `a year's ${format.toUpperCase()} (worker, press to file saved): ${ms(performance.now() - began)}, ` +
+        `program's processes ${beforeMiB.toFixed(0)} MiB before, peak ${peakMiB.toFixed(0)} MiB, ` +
+        `file ${(statSync(target).size / 2 ** 20).toFixed(1)} MiB`,
+    );
+  }
+
+  const figures = (list: number[]) =>
+    `median ${ms(median(list))} (min ${ms(Math.min(...list))}, max ${ms(Math.max(...list))}, ${list.length} tickets)`;
+  await goToCounter(app);
+  await saleMs(app); // unmeasured: the first sale may ask for a printer
+  const alone: number[] = [];
+  for (let run = 0; run < SALES; run++) alone.push(await saleMs(app));
+  report(
+    `a sale at the counter, Print to the ticket shown as recorded, nothing building: ${figures(alone)}`,
+  );
+  // The console opens on its first tab and "Today" again: back to the year.
+  await goToAdmin(app);
+  await openTab(app, "reports");
+  await app.waitForElement(".filter-pill", 30_000);
+  await yearPaintMs(app);
+  await app.click(await app.waitForElement(".report-export-pdf"));
+  await waitForText(app, ".export-progress-text", /^Building the PDF/);
+  await goToCounter(app);
+  const meanwhile: number[] = [];
+  for (let run = 0; run < SALES; run++) meanwhile.push(await saleMs(app));
+  const savePending =
+    (await app.xdotool("search", "--onlyvisible", "--name", "Save").catch(() => "")) === "";
+  report(
+    `the same while the year's PDF builds: ${figures(meanwhile)}` +
+      `${savePending ? " (still building when the last sale was shown)" : " (the PDF was done before the last sale)"}; ` +
+      `memory now ${treeMiB(pid).toFixed(0)} MiB`,
+  );
+  await app.answerFileDialog(join(app.folder, "meanwhile.pdf"), 300_000);
+  await goToAdmin(app);
+  await waitUntil("the export to end", async () =>
+    (await app.findElements(".export-progress")).length === 0 ? true : undefined,
+  );
+}, 1_800_000);

@@ -1,0 +1,123 @@
+import { useState } from "preact/hooks";
+import { deleteCommission, deleteExpense, deleteTransaction } from "../store";
+import { BreakdownCard } from "./BreakdownCard";
+import { clearAllTransactions, storeClearAllLedger } from "./clearAll";
+import { CommissionEntriesCard } from "./CommissionEntriesCard";
+import { ExpenseEntriesCard } from "./ExpenseEntriesCard";
+import { LedgerCard } from "./LedgerCard";
+import { PeriodCard } from "./PeriodCard";
+import { ReportActions } from "./ReportActions";
+import { exportRequest, hasEntriesFor, type ExportGroup } from "./reportOrders";
+import { ReportTiles } from "./ReportTiles";
+import { TransactionsCard } from "./TransactionsCard";
+import type { Dashboard } from "./useDashboard";
+import type { DocumentFormat } from "../reports";
+import "./reports-tab.css";
+
+function logFailure(what: string) {
+  return (error: unknown) => console.error(`[admin] ${what}`, error);
+}
+
+/** Sales, commissions and expenses of the chosen period, and their exports. */
+export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
+  const { settings, period, exports } = dashboard;
+  const [clearBusy, setClearBusy] = useState(false);
+  const [clearError, setClearError] = useState<string | null>(null);
+  const records = period.records;
+  if (!settings) return null;
+  const sym = settings.currency_symbol;
+
+  const startExport = (group: ExportGroup) => (format: DocumentFormat) => {
+    if (!records || !hasEntriesFor(group, records)) return;
+    exports.start(group, format, () => exportRequest(group, format, records, settings));
+  };
+
+  const clearAll = async () => {
+    setClearBusy(true);
+    setClearError(null);
+    const outcome = await clearAllTransactions(storeClearAllLedger);
+    setClearBusy(false);
+    if (outcome.ok) dashboard.setClearing(false);
+    else setClearError(outcome.reason);
+  };
+
+  return (
+    <div class="reports-tab">
+      <PeriodCard
+        choice={dashboard.choice}
+        onPeriod={dashboard.choosePeriod}
+        onDates={dashboard.setDates}
+      />
+      {period.error && (
+        <p class="admin-form-error" role="alert">
+          {period.error}
+        </p>
+      )}
+      {period.rebuild && (
+        <p class="report-muted" role="status">
+          {`Working out the day totals: ${period.rebuild.daysDone} of ${period.rebuild.days} days`}
+        </p>
+      )}
+      {records === null ? (
+        <p class="report-muted" role="status">
+          Reading the records…
+        </p>
+      ) : (
+        <>
+          <ReportTiles records={records} settings={settings} />
+          <BreakdownCard
+            period={records.choice.period}
+            rows={records.rows}
+            summary={records.summary}
+            currencySymbol={sym}
+          />
+          <ReportActions
+            hasTransactions={hasEntriesFor("sales", records)}
+            job={exports.running.sales}
+            onExport={startExport("sales")}
+            onCancel={() => exports.cancel("sales")}
+            onRefresh={period.reload}
+          />
+          <TransactionsCard
+            records={records}
+            currencySymbol={sym}
+            clearing={dashboard.clearing}
+            clearBusy={clearBusy}
+            clearError={clearError}
+            onClearing={(open) => {
+              setClearError(null);
+              dashboard.setClearing(open);
+            }}
+            onClearAll={() => void clearAll()}
+            onDelete={(id) =>
+              deleteTransaction(id).catch(logFailure(`ticket ${id} was not deleted`))
+            }
+          />
+          <LedgerCard
+            rows={records.ledgerRows}
+            totalCommissions={records.deductions.totalCommissions}
+            currencySymbol={sym}
+            job={exports.running.ledger}
+            onExport={startExport("ledger")}
+          />
+          <CommissionEntriesCard
+            commissions={records.commissions}
+            totalCommissions={records.deductions.totalCommissions}
+            currencySymbol={sym}
+            onDelete={(id) =>
+              deleteCommission(id).catch(logFailure(`commission ${id} was not deleted`))
+            }
+          />
+          <ExpenseEntriesCard
+            expenses={records.expenses}
+            totalExpenses={records.deductions.totalExpenses}
+            currencySymbol={sym}
+            job={exports.running.expenses}
+            onExport={startExport("expenses")}
+            onDelete={(id) => deleteExpense(id).catch(logFailure(`expense ${id} was not deleted`))}
+          />
+        </>
+      )}
+    </div>
+  );
+}

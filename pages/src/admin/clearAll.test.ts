@@ -1,0 +1,59 @@
+import { describe, expect, it } from "vitest";
+import { clearAllScope, clearAllTransactions, type ClearAllLedger } from "./clearAll";
+
+function ledger(failing: { backup?: string; clear?: string } = {}) {
+  const steps: string[] = [];
+  const fake: ClearAllLedger = {
+    backupNow: async () => {
+      steps.push("backup");
+      if (failing.backup) throw failing.backup;
+      return "backup_1.bak";
+    },
+    clearTransactions: async () => {
+      steps.push("clear");
+      if (failing.clear) throw new Error(failing.clear);
+    },
+    transactionSpan: async () => null,
+  };
+  return { fake, steps };
+}
+
+describe("Clear All", () => {
+  it("backs up before it clears", async () => {
+    const { fake, steps } = ledger();
+    expect(await clearAllTransactions(fake)).toEqual({ ok: true });
+    expect(steps).toEqual(["backup", "clear"]);
+  });
+
+  it("clears nothing when the backup fails, and says why", async () => {
+    const { fake, steps } = ledger({ backup: "/data/backups: disk full" });
+    const outcome = await clearAllTransactions(fake);
+    expect(steps).toEqual(["backup"]);
+    expect(outcome).toEqual({
+      ok: false,
+      reason:
+        "Nothing was deleted: the backup made before clearing failed (/data/backups: disk full).",
+    });
+  });
+
+  it("reports a failed clear after a good backup", async () => {
+    const { fake } = ledger({ clear: "database is locked" });
+    expect(await clearAllTransactions(fake)).toEqual({
+      ok: false,
+      reason: "The transactions were not deleted: database is locked",
+    });
+  });
+
+  it.each([
+    [
+      { count: 1, firstDay: "2026-03-04", lastDay: "2026-03-04" },
+      "1 transaction of 04/03/2026, every period, will be deleted. A backup is made first.",
+    ],
+    [
+      { count: 1500, firstDay: "2025-12-30", lastDay: "2026-03-04" },
+      "1500 transactions of 30/12/2025 to 04/03/2026, every period, will be deleted. A backup is made first.",
+    ],
+  ])("names what goes: %o", (span, text) => {
+    expect(clearAllScope(span)).toBe(text);
+  });
+});

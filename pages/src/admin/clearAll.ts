@@ -1,0 +1,53 @@
+// "Clear All" of the Reports tab: every ticket of every period goes, so a backup is
+// made first and nothing is cleared when it fails. The confirmation says what goes.
+
+import { backupNow, clearTransactions, transactionSpan, type TicketSpan } from "../store";
+import { errorText } from "./errorText";
+
+export interface ClearAllLedger {
+  backupNow(): Promise<string | null>;
+  clearTransactions(): Promise<void>;
+  transactionSpan(): Promise<TicketSpan | null>;
+}
+
+export const storeClearAllLedger: ClearAllLedger = {
+  backupNow: () => backupNow(),
+  clearTransactions,
+  transactionSpan,
+};
+
+export type ClearAllOutcome = { ok: true } | { ok: false; reason: string };
+
+function dayText(day: string): string {
+  const [y, m, d] = day.split("-");
+  return `${d}/${m}/${y}`;
+}
+
+/** What the confirmation names: "12 transactions, of 03/01/2026 to 15/12/2026". */
+export function clearAllScope(span: TicketSpan | null): string {
+  if (span === null) return "No transactions are stored.";
+  const what = span.count === 1 ? "1 transaction" : `${span.count} transactions`;
+  const days =
+    span.firstDay === span.lastDay
+      ? `of ${dayText(span.firstDay)}`
+      : `of ${dayText(span.firstDay)} to ${dayText(span.lastDay)}`;
+  return `${what} ${days}, every period, will be deleted. A backup is made first.`;
+}
+
+/** Backs up, then clears every ticket; a failed backup clears nothing. */
+export async function clearAllTransactions(ledger: ClearAllLedger): Promise<ClearAllOutcome> {
+  try {
+    await ledger.backupNow();
+  } catch (error) {
+    return {
+      ok: false,
+      reason: `Nothing was deleted: the backup made before clearing failed (${errorText(error)}).`,
+    };
+  }
+  try {
+    await ledger.clearTransactions();
+  } catch (error) {
+    return { ok: false, reason: `The transactions were not deleted: ${errorText(error)}` };
+  }
+  return { ok: true };
+}

@@ -1,0 +1,111 @@
+// What the Reports tab shows of a period, read from the store: the day totals (one row
+// per day, not every ticket), the period's commissions and expenses, and what the
+// report model makes of them. The tickets themselves are read a page at a time by the
+// list that shows them, and by the documents as they are built.
+
+import {
+  breakdownOfTotals,
+  buildDeductions,
+  filterDatedEntries,
+  ledger,
+  periodDays,
+  summaryOfDays,
+  type Deductions,
+  type PeriodDays,
+  type PeriodRow,
+  type PersonLedgerRow,
+  type ReportPeriod,
+  type SalesSummary,
+} from "../reports";
+import {
+  countTransactions,
+  getCommissions,
+  getDayTotals,
+  getExpenses,
+  type DayTotal,
+  type RebuildProgress,
+} from "../store";
+import type { Commission, Expense } from "../store/types";
+
+export interface PeriodChoice {
+  period: ReportPeriod;
+  /** The custom range's dates as typed, YYYY-MM-DD or "". */
+  from: string;
+  to: string;
+}
+
+export interface PeriodRecords {
+  choice: PeriodChoice;
+  /** The local days the period covers; null when it covers none. */
+  days: PeriodDays | null;
+  /** The day totals of the days with tickets, oldest first. */
+  totals: DayTotal[];
+  summary: SalesSummary;
+  rows: PeriodRow[];
+  commissions: Commission[];
+  expenses: Expense[];
+  deductions: Deductions;
+  ledgerRows: PersonLedgerRow[];
+  /** Ticket rows of every period: "Clear All" has something to delete. */
+  storedTickets: number;
+}
+
+/** The store reads a period needs, passed in so the view's use of them is tested alone. */
+export interface PeriodReader {
+  getDayTotals: typeof getDayTotals;
+  getCommissions: typeof getCommissions;
+  getExpenses: typeof getExpenses;
+  countTransactions: typeof countTransactions;
+}
+
+export const storeReader: PeriodReader = {
+  getDayTotals,
+  getCommissions,
+  getExpenses,
+  countTransactions,
+};
+
+/** The days of the choice as of now; null for a window that covers no day. */
+export function daysOf(choice: PeriodChoice, now: Date = new Date()): PeriodDays | null {
+  try {
+    return periodDays(choice.period, choice.from, choice.to, now);
+  } catch {
+    // A date field holding something other than a date selects nothing.
+    return null;
+  }
+}
+
+export async function readPeriodRecords(
+  choice: PeriodChoice,
+  {
+    now = new Date(),
+    reader = storeReader,
+    onRebuild,
+  }: { now?: Date; reader?: PeriodReader; onRebuild?: (progress: RebuildProgress) => void } = {},
+): Promise<PeriodRecords> {
+  const days = daysOf(choice, now);
+  const [totals, commissions, expenses, storedTickets] = days
+    ? await Promise.all([
+        reader.getDayTotals(days, onRebuild),
+        reader.getCommissions(days),
+        reader.getExpenses(days),
+        reader.countTransactions(),
+      ])
+    : [[], [], [], await reader.countTransactions()];
+  const { period, from, to } = choice;
+  const periodCommissions = days ? filterDatedEntries(commissions, period, from, to, now) : [];
+  const periodExpenses = days ? filterDatedEntries(expenses, period, from, to, now) : [];
+  const summary = summaryOfDays(totals);
+  return {
+    choice,
+    days,
+    totals,
+    summary,
+    rows: breakdownOfTotals(totals, period),
+    commissions: periodCommissions,
+    expenses: periodExpenses,
+    deductions: buildDeductions(periodCommissions, periodExpenses, summary),
+    ledgerRows: ledger(periodCommissions),
+    storedTickets,
+  };
+}

@@ -1,0 +1,70 @@
+import { describe, expect, it } from "vitest";
+import { buildDeductions, summaryOfDays } from "../reports";
+import type { Commission, Expense } from "../store/types";
+import type { PeriodRecords } from "./periodRecords";
+import { exportRequest, hasEntriesFor } from "./reportOrders";
+
+const summary = { ...summaryOfDays([]), total_transactions: 42 };
+const commission = { id: "c", person_name: "Ravi", amount: 5 } as Commission;
+const expense = { id: "e", description: "Tea", amount: 3 } as Expense;
+
+const records = (over: Partial<PeriodRecords> = {}): PeriodRecords => ({
+  choice: { period: "custom", from: "2026-01-10", to: "2026-01-12" },
+  days: { fromDay: "2026-01-10", toDay: "2026-01-12" },
+  totals: [],
+  summary,
+  rows: [],
+  commissions: [commission],
+  expenses: [],
+  deductions: buildDeductions([commission], [], summary),
+  ledgerRows: [],
+  storedTickets: 50,
+  ...over,
+});
+
+const NOW = new Date("2026-01-12T10:00:00Z");
+
+describe("the documents the Reports tab asks for", () => {
+  it("labels a custom range Custom, takes the edited symbol and counts the mode's tickets from the days", () => {
+    const { order, source } = exportRequest(
+      "sales",
+      "pdf",
+      records(),
+      { currency_symbol: "$", member_mode: undefined as never },
+      NOW,
+    );
+    expect(order).toMatchObject({
+      document: "sales",
+      format: "pdf",
+      generatedAt: NOW.getTime(),
+      report: { periodLabel: "Custom", currencySymbol: "$", memberMode: "members", summary },
+    });
+    expect(source).toEqual({ fromDay: "2026-01-10", toDay: "2026-01-12", total: 42 });
+  });
+
+  it("hands the period's entries to the ledger and the expenses documents", () => {
+    const settings = { currency_symbol: "₹", member_mode: "adult_child" as const };
+    const picked = records({ choice: { period: "year", from: "", to: "" }, expenses: [expense] });
+    expect(exportRequest("ledger", "xlsx", picked, settings, NOW)).toMatchObject({
+      order: { document: "ledger", commissions: [commission], periodLabel: "This Year" },
+      source: null,
+    });
+    expect(exportRequest("expenses", "pdf", picked, settings, NOW).order).toMatchObject({
+      document: "expenses",
+      expenses: [expense],
+      currencySymbol: "₹",
+    });
+  });
+
+  it("has something to export only when the period holds it", () => {
+    const none = records({ summary: summaryOfDays([]), commissions: [] });
+    expect(["sales", "ledger", "expenses"].map((g) => hasEntriesFor(g as never, none))).toEqual([
+      false,
+      false,
+      false,
+    ]);
+    expect(hasEntriesFor("sales", records())).toBe(true);
+    expect(hasEntriesFor("ledger", records())).toBe(true);
+    expect(hasEntriesFor("sales", null)).toBe(false);
+  });
+});

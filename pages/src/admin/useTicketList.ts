@@ -1,0 +1,37 @@
+// The "All Transactions" table's tickets: a pager for the period, started afresh with
+// every reading of the period (a change of the records, Refresh), asked for more as the
+// table scrolls.
+
+import { useCallback, useEffect, useMemo, useState } from "preact/hooks";
+import type { PeriodDays } from "../reports";
+import type { Transaction } from "../store/types";
+import { TicketPager } from "./ticketPager";
+
+export interface TicketList {
+  /** The tickets read so far, newest first. */
+  tickets: readonly Transaction[];
+  /** Asks for the tickets up to this line. */
+  want(lines: number): void;
+}
+
+/** `read` stands for one reading of the period: a new one starts the list afresh. */
+export function useTicketList(days: PeriodDays | null, read: unknown): TicketList {
+  const [, setPages] = useState(0);
+  const pager = useMemo(
+    () => (days ? new TicketPager(days) : null),
+    [days?.fromDay, days?.toDay, read],
+  );
+  useEffect(() => () => pager?.stop(), [pager]);
+
+  const want = useCallback(
+    (lines: number) => {
+      pager
+        ?.readUpTo(lines, () => setPages((n) => n + 1))
+        .catch((error: unknown) => {
+          console.error("[admin] the period's tickets could not be read", error);
+        });
+    },
+    [pager],
+  );
+  return { tickets: pager?.tickets ?? [], want };
+}

@@ -1,0 +1,166 @@
+// Builds a report document off the page's thread and saves it. The page reads the
+// store's sealed tickets a page at a time and hands them to a worker, which opens
+// them, writes the document and reports how far it has come; the page stays free for
+// the counter. Where no worker can run, the same building runs on the page, a batch
+// at a time.
+
+import { recordOpener, openTickets } from "../store/recordOpener";
+import { sealedTicketPages } from "../store/ticketPages";
+import type { Transaction } from "../store/types";
+import { buildReportDocument, documentFile, type DocumentOrder } from "./reportDocument";
+import type { FromWorker, ToWorker } from "./reportMessages";
+import { downloadBytes, saveReportBytes } from "./save";
+
+/** Ticket rows read from the store per batch. */
+export const TICKETS_PER_BATCH = 500;
+/** Batches handed to the worker ahead of what it has written. */
+const BATCHES_AHEAD = 2;
+
+/** Where a sales report's tickets come from: the store's days, and how many rows they hold. */
+export interface TicketSource {
+  fromDay: string;
+  toDay: string;
+  total: number;
+}
+
+export interface BuildProgress {
+  /** Tickets written into the document so far. */
+  tickets: number;
+  /** Tickets the document will hold (as counted when it started). */
+  total: number;
+}
+
+export interface BuildOptions {
+  onProgress?: (progress: BuildProgress) => void;
+  signal?: AbortSignal;
+  /** Build on the page even where a worker could run (tests, measurements). */
+  onPage?: boolean;
+}
+
+class WorkerUnavailable extends Error {
+  override name = "WorkerUnavailable";
+}
+
+function aborted(signal?: AbortSignal): Error {
+  return signal?.reason instanceof Error
+    ? signal.reason
+    : new DOMException("Cancelled", "AbortError");
+}
+
+function startWorker(): Promise<Worker> {
+  return new Promise((resolve, reject) => {
+    let worker: Worker;
+    try {
+      worker = new Worker(new URL("./reportWorker.ts", import.meta.url), { type: "module" });
+    } catch (error) {
+      reject(new WorkerUnavailable(String(error)));
+      return;
+    }
+    worker.onmessage = (event: MessageEvent<FromWorker>) => {
+      if (event.data.type === "ready") resolve(worker);
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      reject(new WorkerUnavailable(event.message || "the report worker did not start"));
+    };
+  });
+}
+
+async function buildInWorker(
+  order: DocumentOrder,
+  source: TicketSource | null,
+  { onProgress, signal }: BuildOptions,
+): Promise<Uint8Array> {
+  const worker = await startWorker();
+  const send = (message: ToWorker) => worker.postMessage(message);
+  let sent = 0;
+  let taken = 0;
+  let freed: (() => void) | undefined;
+  let settle: { resolve: (bytes: Uint8Array) => void; reject: (error: Error) => void };
+  const finished = new Promise<Uint8Array>((resolve, reject) => (settle = { resolve, reject }));
+  // Awaited below; a failure that comes while tickets are still being sent is not lost.
+  finished.catch(() => undefined);
+  const stop = () => settle.reject(aborted(signal));
+  signal?.addEventListener("abort", stop);
+  worker.onmessage = (event: MessageEvent<FromWorker>) => {
+    const message = event.data;
+    if (message.type === "progress") {
+      taken = message.batches;
+      freed?.();
+      onProgress?.({ tickets: message.tickets, total: source?.total ?? 0 });
+    } else if (message.type === "done") settle.resolve(new Uint8Array(message.bytes));
+    else if (message.type === "failed") settle.reject(new Error(message.message));
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    settle.reject(new Error(event.message || "the report worker stopped"));
+  };
+  try {
+    signal?.throwIfAborted();
+    send({ type: "start", order, opener: recordOpener() });
+    if (order.document === "sales" && source) {
+      for await (const bodies of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
+        while (sent - taken >= BATCHES_AHEAD) {
+          await Promise.race([new Promise<void>((go) => (freed = go)), finished]);
+        }
+        send({ type: "tickets", bodies });
+        sent += 1;
+      }
+    }
+    send({ type: "end" });
+    return await finished;
+  } finally {
+    signal?.removeEventListener("abort", stop);
+    worker.terminate();
+  }
+}
+
+async function buildOnPage(
+  order: DocumentOrder,
+  source: TicketSource | null,
+  { onProgress, signal }: BuildOptions,
+): Promise<Uint8Array> {
+  async function* batches(): AsyncGenerator<readonly Transaction[]> {
+    if (order.document !== "sales" || !source) return;
+    for await (const bodies of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
+      yield openTickets(bodies);
+    }
+  }
+  const bytes = await buildReportDocument(order, batches(), (tickets) =>
+    onProgress?.({ tickets, total: source?.total ?? 0 }),
+  );
+  signal?.throwIfAborted();
+  return bytes;
+}
+
+/** The document's bytes, built in a worker where one can run, else on the page. */
+export async function buildDocument(
+  order: DocumentOrder,
+  source: TicketSource | null,
+  options: BuildOptions = {},
+): Promise<Uint8Array> {
+  if (!options.onPage && typeof Worker !== "undefined") {
+    try {
+      return await buildInWorker(order, source, options);
+    } catch (error) {
+      if (!(error instanceof WorkerUnavailable)) throw error;
+      console.warn("[reports] no worker could start; building on the page instead", error);
+    }
+  }
+  return buildOnPage(order, source, options);
+}
+
+/** Builds the document and hands it to the host's Save dialog, or downloads it. */
+export async function exportDocument(
+  order: DocumentOrder,
+  source: TicketSource | null,
+  options: BuildOptions = {},
+): Promise<void> {
+  const bytes = await buildDocument(order, source, options);
+  options.signal?.throwIfAborted();
+  const file = documentFile(order);
+  await saveReportBytes(bytes, file.name, file.filterName, file.extension, () =>
+    downloadBytes(bytes, file.name, file.mimeType),
+  );
+}

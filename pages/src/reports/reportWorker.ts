@@ -1,0 +1,56 @@
+// The worker that builds a report document off the page's thread: it takes the order,
+// then the store's sealed ticket bodies a batch at a time, opens them and writes them.
+
+/// <reference lib="webworker" />
+
+import { adoptRecordOpener, openTickets } from "../store/recordOpener";
+import type { Transaction } from "../store/types";
+import { buildReportDocument } from "./reportDocument";
+import type { FromWorker, ToWorker } from "./reportMessages";
+
+declare const self: DedicatedWorkerGlobalScope;
+
+const post = (message: FromWorker, transfer: Transferable[] = []) =>
+  self.postMessage(message, transfer);
+
+/** Batches as the page sends them, taken one at a time by the document. */
+const waiting: (string[] | null)[] = [];
+let wake: (() => void) | undefined;
+let batchesTaken = 0;
+let ticketsWritten = 0;
+
+async function* ticketBatches(): AsyncGenerator<readonly Transaction[]> {
+  for (;;) {
+    while (waiting.length === 0) await new Promise<void>((resume) => (wake = resume));
+    const bodies = waiting.shift()!;
+    if (bodies === null) return;
+    batchesTaken += 1;
+    yield openTickets(bodies);
+    post({ type: "progress", batches: batchesTaken, tickets: ticketsWritten });
+  }
+}
+
+function arrive(bodies: string[] | null): void {
+  waiting.push(bodies);
+  wake?.();
+  wake = undefined;
+}
+
+self.onmessage = async (event: MessageEvent<ToWorker>) => {
+  const message = event.data;
+  if (message.type === "tickets") return arrive(message.bodies);
+  if (message.type === "end") return arrive(null);
+  adoptRecordOpener(message.opener);
+  try {
+    const bytes = await buildReportDocument(message.order, ticketBatches(), (done) => {
+      ticketsWritten = done;
+    });
+    const whole = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength;
+    const buffer = (whole ? bytes.buffer : bytes.slice().buffer) as ArrayBuffer;
+    post({ type: "done", bytes: buffer }, [buffer]);
+  } catch (error) {
+    post({ type: "failed", message: error instanceof Error ? error.message : String(error) });
+  }
+};
+
+post({ type: "ready" });

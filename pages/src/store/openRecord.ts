@@ -1,0 +1,21 @@
+// A record out of a row's sealed body. Kept apart from the row store, so a report
+// built in another thread opens the tickets it is handed without the store's rows.
+
+import { decryptEnvelope } from "./values";
+
+export function parseJson(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
+/** The record a row's body holds; null when it does not open here or is not a JSON object. */
+export function openRecord<T>(body: string): T | null {
+  const text = decryptEnvelope(body);
+  const record = text === null ? undefined : parseJson(text);
+  return typeof record === "object" && record !== null && !Array.isArray(record)
+    ? (record as T)
+    : null;
+}
