@@ -84,10 +84,16 @@ describe("the ticket printer", () => {
       ticket.printer = "Gone Printer";
       ticket.settings.printer = "Gone Printer";
     });
-    const ticket = await (await prepareTicket(app, 1)).confirm();
+    // A failed print replaces the success banner, at once or a moment later.
+    const prepared = await prepareTicket(app, 1);
+    await prepared.press();
     const problem = await app.waitForElement(".print-problem[role='alert']");
     const message = await app.text(problem);
-    expect(message).toContain(`Ticket ${ticket.number} is recorded but was not printed.`);
+    const number = /Ticket (\d{8}-ZUVO-\d{3,}) is recorded but was not printed\./.exec(
+      message,
+    )?.[1];
+    expect(number, message).toBeDefined();
+    const ticket: IssuedTicket = { number: number ?? "", amount: prepared.amount };
     expect(message).toContain('The printer "Gone Printer" did not print');
     expect(await app.findElements(".success-banner")).toEqual([]);
     await app.screenshot(join(screenshotFolder, "window-ticket-not-printed.png"));

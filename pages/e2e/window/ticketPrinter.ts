@@ -78,6 +78,9 @@ export async function prepareTicket(app: WindowApp, persons: number) {
     "return document.querySelector('.success-number')?.textContent ?? null;",
   );
   return {
+    amount,
+    /** Presses Print only, for a ticket whose success banner may never show. */
+    press: () => app.click(print),
     confirm: async (): Promise<IssuedTicket> => {
       await app.click(print);
       const number = await waitUntil(
