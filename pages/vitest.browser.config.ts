@@ -1,5 +1,5 @@
 import { defineConfig } from "vitest/config";
-import { buildSettingsDefine } from "./build-settings";
+import { buildSettingsDefine } from "./buildSettings";
 
 // Real-browser tests: Debian's Chromium driven by playwright-core against the built pages.
 // The build settings are defined here too, so the tests read the pages' records with

@@ -7,7 +7,7 @@ import { sealWithPassphrase } from "../src/store/envelope";
 import { sealedPut } from "../src/store/recordIo";
 import { fallbackPassphrase } from "../src/store/secrets";
 import { importSeedData } from "../src/store/seedImport";
-import { freshStore } from "../src/store/testing/fresh-store";
+import { freshStore } from "../src/testing/freshStore";
 import { addTransaction, getTransactions, type NewTransaction } from "../src/store/tickets";
 import type { Transaction } from "../src/store/types";
 

@@ -2,4 +2,4 @@
 # The counter's Print: time to the print call with 10,000 tickets stored, in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/../../pages"
-VITE_CONFIG_NATIVE_IGNORE_WARNING=true npx vitest run --config bench/counter.config.ts --silent=false
+VITE_CONFIG_NATIVE_IGNORE_WARNING=true npx vitest run --config vitest.bench.config.ts --project counter --silent=false

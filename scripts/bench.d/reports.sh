@@ -3,4 +3,4 @@
 # tickets as PDF and XLSX (median build time, peak heap, document size).
 set -euo pipefail
 cd "$(dirname "$0")/../../pages"
-VITE_CONFIG_NATIVE_IGNORE_WARNING=true TZ="${TZ:-Asia/Kolkata}" npx vitest run --config bench/reports.config.ts --silent=false
+VITE_CONFIG_NATIVE_IGNORE_WARNING=true TZ="${TZ:-Asia/Kolkata}" npx vitest run --config vitest.bench.config.ts --project reports --silent=false

@@ -3,4 +3,4 @@
 # stored, one day and all days read, a backup document, the one-time import.
 set -euo pipefail
 cd "$(dirname "$0")/../../pages"
-VITE_CONFIG_NATIVE_IGNORE_WARNING=true npx vitest run --config bench/vitest.config.ts
+VITE_CONFIG_NATIVE_IGNORE_WARNING=true npx vitest run --config vitest.bench.config.ts --project store

@@ -217,10 +217,10 @@ describe("switching the counting mode", () => {
     );
     const keys = await browserBackupKeys(page);
     expect(keys).toHaveLength(1);
-    const backup = JSON.parse(decryptEnvelope(await browserBackupText(page, keys[0]!))!);
-    expect(backup.transactions.map((t: { member_count: number }) => t.member_count)).toEqual([
-      2, 1,
-    ]);
+    const backup = JSON.parse(decryptEnvelope(await browserBackupText(page, keys[0]!))!) as {
+      transactions: { member_count: number }[];
+    };
+    expect(backup.transactions.map((t) => t.member_count)).toEqual([2, 1]);
     expect(await page.getByRole("radio", { checked: true }).textContent()).toContain(
       "Adult + Child",
     );

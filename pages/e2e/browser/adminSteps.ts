@@ -54,13 +54,13 @@ export function browserBackupKeys(page: Page): Promise<string[]> {
     () =>
       new Promise<string[]>((resolve, reject) => {
         const open = indexedDB.open("zuvo-duzov-backups");
-        open.onerror = () => reject(open.error);
+        open.onerror = () => reject(open.error ?? new Error("the browser database failed"));
         open.onsuccess = () => {
           const db = open.result;
           if (!db.objectStoreNames.contains("backups")) return resolve([]);
           const keys = db.transaction("backups").objectStore("backups").getAllKeys();
           keys.onsuccess = () => resolve(keys.result.map(String).sort().reverse());
-          keys.onerror = () => reject(keys.error);
+          keys.onerror = () => reject(keys.error ?? new Error("the browser database failed"));
         };
       }),
   );
@@ -72,11 +72,11 @@ export function browserBackupText(page: Page, key: string): Promise<string> {
     (key) =>
       new Promise<string>((resolve, reject) => {
         const open = indexedDB.open("zuvo-duzov-backups");
-        open.onerror = () => reject(open.error);
+        open.onerror = () => reject(open.error ?? new Error("the browser database failed"));
         open.onsuccess = () => {
           const value = open.result.transaction("backups").objectStore("backups").get(key);
           value.onsuccess = () => resolve(String(value.result));
-          value.onerror = () => reject(value.error);
+          value.onerror = () => reject(value.error ?? new Error("the browser database failed"));
         };
       }),
     key,
@@ -89,7 +89,7 @@ export function replaceRowBody(page: Page, kind: string, id: string, body: strin
     ({ kind, id, body }) =>
       new Promise<void>((resolve, reject) => {
         const open = indexedDB.open("zuvo-duzov-records");
-        open.onerror = () => reject(open.error);
+        open.onerror = () => reject(open.error ?? new Error("the browser database failed"));
         open.onsuccess = () => {
           const tx = open.result.transaction("rows", "readwrite");
           const rows = tx.objectStore("rows");
@@ -99,7 +99,7 @@ export function replaceRowBody(page: Page, kind: string, id: string, body: strin
             rows.put({ ...row.result, body });
           };
           tx.oncomplete = () => resolve();
-          tx.onerror = () => reject(tx.error);
+          tx.onerror = () => reject(tx.error ?? new Error("the browser database failed"));
         };
       }),
     { kind, id, body },
@@ -112,14 +112,15 @@ export function rowBody(page: Page, kind: string, id: string): Promise<string> {
     ({ kind, id }) =>
       new Promise<string>((resolve, reject) => {
         const open = indexedDB.open("zuvo-duzov-records");
-        open.onerror = () => reject(open.error);
+        open.onerror = () => reject(open.error ?? new Error("the browser database failed"));
         open.onsuccess = () => {
           const row = open.result.transaction("rows").objectStore("rows").get([kind, id]);
-          row.onsuccess = () =>
-            row.result
-              ? resolve(String(row.result.body))
-              : reject(new Error(`no ${kind} row ${id}`));
-          row.onerror = () => reject(row.error);
+          row.onsuccess = () => {
+            const found = row.result as { body: string } | undefined;
+            if (found) resolve(found.body);
+            else reject(new Error(`no ${kind} row ${id}`));
+          };
+          row.onerror = () => reject(row.error ?? new Error("the browser database failed"));
         };
       }),
     { kind, id },

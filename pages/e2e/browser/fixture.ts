@@ -9,7 +9,7 @@ export interface PagesBrowser {
   /** Address of the served pages, without a trailing slash. */
   base: string;
   /** A fresh profile (empty storage) with one page in the file's Chromium. */
-  open(width?: number, height?: number): Promise<OpenPage>;
+  open: (width?: number, height?: number) => Promise<OpenPage>;
 }
 
 /** Launches Chromium before the calling file's tests and closes it after them. */
@@ -23,7 +23,7 @@ export function usePagesBrowser(): PagesBrowser {
   });
   return {
     base: inject("pagesUrl"),
-    open(width, height) {
+    open: (width, height) => {
       if (!browser) throw new Error("Chromium is not running: its launch failed before the tests");
       return openPage(browser, width, height);
     },

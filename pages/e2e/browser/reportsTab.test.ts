@@ -98,7 +98,7 @@ describe("the Reports tab", () => {
     const cells = (book: ExcelJS.Workbook, sheet: string) => {
       const found: string[] = [];
       book.getWorksheet(sheet)?.eachRow((row) => {
-        row.eachCell((cell) => found.push(String(cell.value)));
+        row.eachCell((cell) => found.push(cell.text));
       });
       return found;
     };

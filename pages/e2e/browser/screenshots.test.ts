@@ -11,7 +11,7 @@ import { seedOldSettings } from "./storeReader";
 const { base, open } = usePagesBrowser();
 const folder = fileURLToPath(new URL("../../test-results/screenshots/", import.meta.url));
 
-beforeAll(async () => {
+beforeAll(() => {
   mkdirSync(folder, { recursive: true });
 });
 

@@ -4,7 +4,7 @@
 
 import { createReadStream } from "node:fs";
 import { stat } from "node:fs/promises";
-import { createServer, type Server } from "node:http";
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import type { AddressInfo } from "node:net";
 import { extname, join, normalize, resolve } from "node:path";
 
@@ -37,33 +37,40 @@ async function isFile(path: string): Promise<boolean> {
   }
 }
 
+/** Answers one request with a file of the pages, or index.html for a client-side route. */
+async function answer(base: string, request: IncomingMessage, response: ServerResponse) {
+  const path = decodeURIComponent(new URL(request.url ?? "/", "http://x").pathname);
+  let file = normalize(join(base, path));
+  if (!file.startsWith(base)) {
+    response.writeHead(403).end();
+    return;
+  }
+  if (!(await isFile(file))) {
+    if (extname(path) !== "") {
+      response.writeHead(404).end();
+      return;
+    }
+    file = join(base, "index.html");
+  }
+  response.writeHead(200, {
+    "content-type": types[extname(file)] ?? "application/octet-stream",
+    "cache-control": "no-store",
+    "content-security-policy": HOST_POLICY,
+  });
+  createReadStream(file)
+    .on("error", () => response.destroy())
+    .pipe(response);
+}
+
 export async function servePages(root: string): Promise<PagesServer> {
   const base = resolve(root);
   if (!(await isFile(join(base, "index.html")))) {
     throw new Error(`No built pages in ${base}: run "npm run build" in pages/ first.`);
   }
-  const server: Server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url ?? "/", "http://x").pathname);
-    let file = normalize(join(base, path));
-    if (!file.startsWith(base)) {
-      response.writeHead(403).end();
-      return;
-    }
-    if (!(await isFile(file))) {
-      if (extname(path) !== "") {
-        response.writeHead(404).end();
-        return;
-      }
-      file = join(base, "index.html");
-    }
-    response.writeHead(200, {
-      "content-type": types[extname(file)] ?? "application/octet-stream",
-      "cache-control": "no-store",
-      "content-security-policy": HOST_POLICY,
-    });
-    createReadStream(file)
-      .on("error", () => response.destroy())
-      .pipe(response);
+  const server: Server = createServer((request, response) => {
+    // A request it cannot answer (a malformed address, say) is dropped, not left as an
+    // unhandled rejection in the test process.
+    answer(base, request, response).catch(() => response.destroy());
   });
   await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
   const { port } = server.address() as AddressInfo;

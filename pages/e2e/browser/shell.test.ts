@@ -150,9 +150,11 @@ describe("the application frame in a plain browser", () => {
     await page.goto(base + "/");
     const href = await page.locator('link[rel="manifest"]').getAttribute("href");
     expect(href).toBe("/manifest.json");
-    const manifest = await (await page.request.get(base + href)).json();
+    const manifest = (await (await page.request.get(base + href)).json()) as {
+      icons: { src: string; sizes: string }[];
+    };
     expect(manifest).toMatchObject({ name: "ZUVO Duzov", short_name: "Duzov", start_url: "/" });
-    for (const icon of manifest.icons as { src: string; sizes: string }[]) {
+    for (const icon of manifest.icons) {
       const response = await page.request.get(base + icon.src);
       expect(response.headers()["content-type"]).toBe("image/png");
       const size = await page.evaluate(async (src) => {

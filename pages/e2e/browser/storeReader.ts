@@ -38,7 +38,7 @@ async function copyDatabase(name: string): Promise<DatabaseCopy | null> {
   function settled<T>(request: IDBRequest<T>): Promise<T> {
     return new Promise((resolve, reject) => {
       request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
+      request.onerror = () => reject(request.error ?? new Error("the browser database failed"));
     });
   }
   if (!(await indexedDB.databases()).some((db) => db.name === name)) return null;
@@ -75,7 +75,7 @@ async function fillDatabase({ name, copy }: { name: string; copy: DatabaseCopy }
       }
     };
     open.onsuccess = () => resolve(open.result);
-    open.onerror = () => reject(open.error);
+    open.onerror = () => reject(open.error ?? new Error("the browser database failed"));
   });
   const tx = db.transaction(
     copy.stores.map((store) => store.name),
@@ -91,7 +91,7 @@ async function fillDatabase({ name, copy }: { name: string; copy: DatabaseCopy }
   }
   await new Promise<void>((resolve, reject) => {
     tx.oncomplete = () => resolve();
-    tx.onabort = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error ?? new Error("the browser database failed"));
   });
   db.close();
 }

@@ -7,8 +7,8 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Browser } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { buildTicketDocument } from "../../src/counter/ticketDocument";
-import type { TicketPrintData } from "../../src/counter/ticketPrintData";
+import { buildTicketDocument } from "../../src/printing/ticketDocument";
+import type { TicketPrintData } from "../../src/printing/ticketPrintData";
 import { defaultSettings } from "../../src/store/settings";
 import { launchChromium } from "./chromium";
 

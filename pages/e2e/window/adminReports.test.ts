@@ -60,7 +60,8 @@ describe("a year's report in the window", () => {
     await app.click(await app.waitForElement('button[aria-label^="Generate and print ticket"]'));
     await app.click(await app.waitForElement('button[aria-label^="Confirm and print ticket"]'));
     expect(sold).toHaveLength(0);
-    const number = await app.text(await app.waitForElement(".success-number", 30_000));
+    // Read once it shows a number: the banner can be drawn a moment before its text is.
+    await waitForText(app, ".success-number", /^\d{8}-ZUVO-\d{3,}$/);
 
     await closePrintDialog(app);
     const target = join(app.folder, "year report.pdf");
@@ -71,7 +72,6 @@ describe("a year's report in the window", () => {
     }).toString();
     expect(text).toContain("Period: This Year");
     expect(text).toMatch(new RegExp(`Total Transactions\\s+${inYear}\\b`));
-    expect(number).toMatch(/^\d{8}-ZUVO-\d{3,}$/);
 
     await goToAdmin(app);
     expect(await app.findElements(".export-progress")).toHaveLength(0);

@@ -1,7 +1,7 @@
 // Steps of the admin console in the real window: signing in through the store (a remembered
 // sign-in, so the page opens on the dashboard) and the tabs' controls by their selectors.
 
-import { MemoryStorage } from "../../src/store/testing/memory-storage";
+import { MemoryStorage } from "../../src/testing/memoryStorage";
 import { waitUntil, type WindowApp } from "./harness";
 import { storeThrough, type Store } from "./windowStore";
 

@@ -40,7 +40,7 @@ import {
   type Driver,
   type Helpers,
 } from "./processes";
-import { captureScreen } from "./screen_capture";
+import { captureScreen } from "./screenCapture";
 import { driverReady, WebDriverSession, type ElementRef } from "./webdriver";
 
 export type { ElementRef } from "./webdriver";
@@ -65,6 +65,12 @@ export interface StartOptions {
 /** How a host command ended, as the page saw it. */
 export type HostOutcome<T = unknown> = { ok: true; value: T } | { ok: false; error: string };
 
+/** A thrown value as text: an Error with its name, a string as it is, anything else as JSON. */
+function errorText(error: unknown): string {
+  if (error instanceof Error) return String(error);
+  return typeof error === "string" ? error : JSON.stringify(error);
+}
+
 /** Waits until `check` gives a value other than undefined/false, or fails after `timeoutMs`. */
 export async function waitUntil<T>(
   what: string,
@@ -84,7 +90,7 @@ export async function waitUntil<T>(
     if (Date.now() > deadline) {
       throw new Error(
         `timed out after ${timeoutMs} ms waiting for ${what}` +
-          (lastError ? ` (last error: ${String(lastError)})` : ""),
+          (lastError ? ` (last error: ${errorText(lastError)})` : ""),
       );
     }
     await new Promise((done) => setTimeout(done, intervalMs));

@@ -4,7 +4,7 @@
 
 import { join } from "node:path";
 import { build, type Rolldown } from "vite";
-import { buildSettingsDefine } from "../../build-settings";
+import { buildSettingsDefine } from "../../buildSettings";
 import type { WindowApp } from "./harness";
 import { repoRoot } from "./processes";
 

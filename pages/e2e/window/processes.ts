@@ -195,7 +195,7 @@ export async function startHelpers(folder: string): Promise<Helpers> {
     env,
   });
   children.push(track(bus));
-  env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout!, "dbus-daemon");
+  env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout, "dbus-daemon");
   const frameBuffer = join(screen, "Xvfb_screen0");
   return { children, env, frameBuffer };
 }
@@ -217,7 +217,10 @@ export async function startDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
   });
   track(driver);
   let driverLog = "";
-  driver.stderr!.on("data", (chunk: Buffer) => (driverLog = (driverLog + chunk).slice(-4000)));
+  driver.stderr.on(
+    "data",
+    (chunk: Buffer) => (driverLog = (driverLog + chunk.toString()).slice(-4000)),
+  );
   return { process: driver, base: `http://127.0.0.1:${port}`, log: () => driverLog };
 }
 

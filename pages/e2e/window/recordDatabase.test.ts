@@ -21,9 +21,7 @@ import { storeThrough } from "./windowStore";
 
 // A database file of an older version, sealed by the openssl command (see its script),
 // and the identifier of the machine whose passphrase sealed its records.
-const seedFile = fileURLToPath(
-  new URL("../../src/store/testing/seed-database.enc", import.meta.url),
-);
+const seedFile = fileURLToPath(new URL("../../src/testing/seed-database.enc", import.meta.url));
 const SEED_MACHINE = "4c4c4544-0042-3610-8053-b7c04f4d3732";
 const SEED_TICKETS = ["20250314-ZUVO-002", "20250314-ZUVO-001"];
 const screenshots = fileURLToPath(new URL("../../test-results/screenshots/", import.meta.url));
@@ -70,6 +68,7 @@ test("the first start imports an older version's database file and leaves it as 
 
 test("a damaged database is kept and named; only the operator's click restores the newest backup", async () => {
   const backup = await app.invoke<string | null>("record_backup");
+  // eslint-disable-next-line @typescript-eslint/no-unsafe-assignment -- vitest types its asymmetric matchers as any
   expect(backup).toMatchObject({ ok: true, value: expect.stringMatching(/^backup_\d+\.bak$/) });
   await app.stop({ keepFolder: true });
   const damage = "this is not a database, whatever it once was\n".repeat(200);

@@ -44,7 +44,7 @@ const SHAPE: FillShape = {
   expensesPerDay: 3,
   batchRows: 5_000,
 };
-/** The wait of pages/src/counter/printTicket.ts before the print call. */
+/** The wait of pages/src/printing/printTicket.ts before the print call. */
 const PRINT_DELAY_MS = 300;
 /** Goals, printed beside the figures. */
 const GOALS = { printMs: 20, summaryMs: 50, yearMs: 1_000, startRatio: 1.1 };
@@ -67,7 +67,7 @@ let millionFolder: string;
 /** The host's own time for the year's query over the small store, before the window. */
 let smallHostQuery: { ms: number; rows: number };
 
-async function timed<T>(work: () => Promise<T>): Promise<[T, number]> {
+async function timed<T>(work: () => T | Promise<T>): Promise<[T, number]> {
   const began = performance.now();
   const result = await work();
   return [result, performance.now() - began];
@@ -90,7 +90,7 @@ beforeAll(async () => {
     await filler.fillTo(SMALL);
     await filler.close();
   });
-  const [, copyMs] = await timed(async () => copyFolder(millionFolder, smallFolder));
+  const [, copyMs] = await timed(() => copyFolder(millionFolder, smallFolder));
   smallHostQuery = await hostQuery(smallFolder, yearDays(), READ_PAGE_ROWS);
   const [, restMs] = await timed(async () => filler.fillTo(MILLION));
   const stored = await filler.count("transaction");

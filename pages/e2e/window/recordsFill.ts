@@ -6,9 +6,9 @@
 
 import { cpSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { resolveBuildSettings } from "../../build-settings";
+import { resolveBuildSettings } from "../../buildSettings";
 import type { RowWrite } from "../../src/store/rows";
-import type { CommandPipe } from "../../src/store/testing/commandPipe";
+import type { CommandPipe } from "../../src/testing/commandPipe";
 import type { Commission, Expense, Transaction } from "../../src/store/types";
 
 // The store reads its build settings from this global; the window tests have no bundler to define it.
@@ -19,7 +19,7 @@ const { devicePut } = await import("../../src/store/deviceIdentity");
 const { SEED_IMPORT_ID } = await import("../../src/store/seedImport");
 const { serialIdOf, ticketNumber } = await import("../../src/store/tickets");
 const { localDateString } = await import("../../src/store/calendar");
-const { startCommandPipe } = await import("../../src/store/testing/commandPipe");
+const { startCommandPipe } = await import("../../src/testing/commandPipe");
 
 export { READ_PAGE_ROWS };
 

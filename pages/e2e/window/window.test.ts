@@ -72,6 +72,6 @@ test("asks for a minimum size of 900 x 600 and carries its own icon", async () =
 test("ends the process when the window is closed", async () => {
   const exited = once(program, "exit");
   await app.closeWindow(window);
-  const [code] = await exited;
+  const [code] = (await exited) as [number | null];
   expect(code).toBe(0);
 });

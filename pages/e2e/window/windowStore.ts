@@ -2,7 +2,7 @@
 // host command goes through the window's bridge, so what it reads is what the program
 // stored, opened with the store's own code and the machine's passphrase.
 
-import { resolveBuildSettings } from "../../build-settings";
+import { resolveBuildSettings } from "../../buildSettings";
 import type { WindowApp } from "./harness";
 
 // The store reads its build settings from this global; the window tests have no bundler to define it.
@@ -16,6 +16,7 @@ export type Store = typeof store;
 export async function storeThrough(app: WindowApp): Promise<Store> {
   const invoke = async (command: string, args: Record<string, string> = {}) => {
     const outcome = await app.invoke(command, args);
+    // eslint-disable-next-line @typescript-eslint/only-throw-error -- as invokeHost expects of the host: its error text, a string
     if (!outcome.ok) throw outcome.error;
     return outcome.value;
   };

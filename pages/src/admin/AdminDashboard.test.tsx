@@ -8,7 +8,7 @@ import {
   getTransactions,
   listBackups,
 } from "../store";
-import { freshStore } from "../store/testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import { AdminDashboard } from "./AdminDashboard";
 import { SAVED_MS } from "./useDashboard";
 
@@ -20,8 +20,8 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const field = (label: string) => screen.getByLabelText(label, { exact: true }) as HTMLInputElement;
-const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
+const field = (label: string) => screen.getByLabelText<HTMLInputElement>(label, { exact: true });
+const button = (name: string | RegExp) => screen.getByRole<HTMLButtonElement>("button", { name });
 const type = (label: string, value: string) => fireEvent.input(field(label), { target: { value } });
 const tab = (name: string) => fireEvent.click(screen.getByRole("tab", { name }));
 
@@ -126,7 +126,7 @@ describe("the Messaging tab", () => {
     type("Sender ID (6-char DLT)", "abcdefgh");
     expect(field("Sender ID (6-char DLT)").value).toBe("ABCDEF");
 
-    const [emailProvider] = screen.getAllByLabelText("Provider") as HTMLSelectElement[];
+    const [emailProvider] = screen.getAllByLabelText<HTMLSelectElement>("Provider");
     fireEvent.change(emailProvider!, { target: { value: "smtp" } });
     type("Port", "");
     fireEvent.click(button("Save Email Config"));

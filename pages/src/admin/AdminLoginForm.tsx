@@ -56,7 +56,7 @@ export function AdminLoginForm({ onSignedIn, notice = null, throttle = signInThr
     if (busy || waitUntil > Date.now()) return;
     setBusy(true);
     setError(null);
-    window.setTimeout(async () => {
+    const check = async () => {
       let ok = false;
       let failure = "Invalid username or password";
       try {
@@ -74,7 +74,9 @@ export function AdminLoginForm({ onSignedIn, notice = null, throttle = signInThr
       setWaitUntil(throttle.failed(Date.now()));
       setError(failure);
       setBusy(false);
-    }, SIGN_IN_PAUSE_MS);
+    };
+    // Fire and forget: a sign-in that cannot be checked is caught and told in the form.
+    window.setTimeout(() => void check(), SIGN_IN_PAUSE_MS);
   };
 
   const wait = waiting ? secondsLeft(waitUntil) : 0;

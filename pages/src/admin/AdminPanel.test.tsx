@@ -5,7 +5,7 @@ import { saveCredentials, signIn, usesDefaultCredentials } from "../store";
 import { ADMIN_ID, SESSION_KEY } from "../store/credentials";
 import { sealedPut } from "../store/recordIo";
 import { defaultAdminPassword } from "../store/secrets";
-import { freshStore, type FreshStore } from "../store/testing/fresh-store";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import { AdminPanel } from "./AdminPanel";
 import { signInThrottle } from "./signInThrottle";
 
@@ -18,14 +18,14 @@ afterEach(() => {
   cleanup();
 });
 
-const field = (label: string) => screen.getByLabelText(label, { exact: true }) as HTMLInputElement;
-const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
+const field = (label: string) => screen.getByLabelText<HTMLInputElement>(label, { exact: true });
+const button = (name: string | RegExp) => screen.getByRole<HTMLButtonElement>("button", { name });
 
 function typeInto(label: string, text: string) {
   fireEvent.input(field(label), { target: { value: text } });
 }
 
-async function submitLogin(username: string, password: string) {
+function submitLogin(username: string, password: string) {
   typeInto("Username", username);
   typeInto("Password", password);
   fireEvent.click(button("Login"));
@@ -77,7 +77,7 @@ describe("signing in", () => {
     render(<AdminPanel />);
     await screen.findByRole("heading", { name: "Admin Login" });
 
-    await submitLogin("gate keeper", "pass word");
+    submitLogin("gate keeper", "pass word");
     const submit = button(/Checking credentials/);
     expect(submit.disabled).toBe(true);
     expect(submit.getAttribute("aria-busy")).toBe("true");
@@ -89,7 +89,7 @@ describe("signing in", () => {
     expect(field("Password").value).toBe("pass word");
     expect(button("Login").disabled).toBe(false);
 
-    await submitLogin("  gate keeper ", " pass word ");
+    submitLogin("  gate keeper ", " pass word ");
     await screen.findByRole("heading", { name: "Admin Panel" });
     expect(screen.queryByRole("dialog")).toBeNull();
   });
@@ -98,7 +98,7 @@ describe("signing in", () => {
     for (let i = 0; i < 4; i++) signInThrottle.failed(Date.now());
     render(<AdminPanel />);
     await screen.findByRole("heading", { name: "Admin Login" });
-    await submitLogin("admin", "wrong");
+    submitLogin("admin", "wrong");
     const waiting = await screen.findByRole("button", { name: /^Too many attempts — wait \d s$/ });
     expect((waiting as HTMLButtonElement).disabled).toBe(true);
     fireEvent.submit(screen.getByRole("form", { name: "Admin login form" }));
@@ -109,7 +109,7 @@ describe("signing in", () => {
   it("demands a new password after signing in with the defaults, and not again", async () => {
     render(<AdminPanel />);
     await screen.findByRole("heading", { name: "Admin Login" });
-    await submitLogin("admin", defaultAdminPassword);
+    submitLogin("admin", defaultAdminPassword);
     await screen.findByRole("dialog", { name: "Set a Secure Password" });
     expect(field("Username").value).toBe("admin");
 

@@ -29,7 +29,8 @@ export function AdminPanel() {
 
   useEffect(() => {
     let live = true;
-    (async () => {
+    // Fire and forget: every read in it that can fail is caught.
+    void (async () => {
       let signedIn = false;
       try {
         signedIn = await isSignedIn();
@@ -47,15 +48,11 @@ export function AdminPanel() {
   if (gate === null) return null;
 
   if (!gate.signedIn) {
-    return (
-      <AdminLoginForm
-        notice={notice}
-        onSignedIn={async () => {
-          setNotice(null);
-          setGate({ signedIn: true, mustChangePassword: await mustChange() });
-        }}
-      />
-    );
+    const signedIn = async () => {
+      setNotice(null);
+      setGate({ signedIn: true, mustChangePassword: await mustChange() });
+    };
+    return <AdminLoginForm notice={notice} onSignedIn={() => void signedIn()} />;
   }
 
   const logout = async () => {
@@ -73,7 +70,7 @@ export function AdminPanel() {
 
   return (
     <>
-      <AdminDashboard onLogout={logout} locked={gate.mustChangePassword} />
+      <AdminDashboard onLogout={() => void logout()} locked={gate.mustChangePassword} />
       {gate.mustChangePassword && (
         <SecurePasswordDialog onDone={() => setGate({ ...gate, mustChangePassword: false })} />
       )}

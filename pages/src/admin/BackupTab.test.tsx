@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { addTransaction, backupNow, getSettings, listBackups, saveSettings } from "../store";
-import { freshStore } from "../store/testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import { AdminDashboard } from "./AdminDashboard";
 
 beforeEach(() => {
@@ -79,8 +79,6 @@ describe("the Backup tab", () => {
     await waitFor(() => expect(lines()).toHaveLength(2));
     expect(screen.queryByText("Overwrite current data?")).toBeNull();
     fireEvent.click(screen.getByRole("tab", { name: "Prices" }));
-    expect(((await screen.findByLabelText("🎟️ Member — ₹")) as HTMLInputElement).value).not.toBe(
-      "999",
-    );
+    expect((await screen.findByLabelText<HTMLInputElement>("🎟️ Member — ₹")).value).not.toBe("999");
   });
 });

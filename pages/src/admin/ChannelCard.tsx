@@ -1,30 +1,36 @@
 import { Check, Save, TriangleAlert } from "lucide-preact";
 import type { ComponentChildren } from "preact";
+import { ChannelFields, fieldText, type ChannelFieldGroup } from "./ChannelFields";
+import type { CardSaving } from "./MessagingTab";
 
 export interface Provider {
   value: string;
   label: string;
 }
 
-interface Props {
+/** What the Messaging tab gives each channel's card. */
+export interface ChannelCardProps<R> {
+  record: R;
+  onChange: (record: R) => void;
+  saving: CardSaving;
+}
+
+interface Props<R> extends ChannelCardProps<R> {
   id: string;
   icon: ComponentChildren;
   title: string;
   description: string;
   providers: readonly Provider[];
-  provider: string;
-  onProvider: (provider: string) => void;
+  fields: readonly ChannelFieldGroup<R>[];
   saveLabel: string;
-  saved: boolean;
-  saving: boolean;
-  failure: string | null;
-  onSave: () => void;
-  children: ComponentChildren;
+  /** Under the fields. */
+  children?: ComponentChildren;
 }
 
-/** The frame of one messaging channel: heading, provider, its fields and its save button. */
-export function ChannelCard(props: Props) {
-  const { id } = props;
+/** One messaging channel: heading, provider, the provider's fields and the save button. */
+export function ChannelCard<R extends { provider: string }>(props: Props<R>) {
+  const { id, record, onChange, saving } = props;
+  const provider = fieldText(record.provider);
   return (
     <section class="admin-card channel-card" aria-labelledby={`${id}-title`}>
       <div class="channel-head">
@@ -43,8 +49,8 @@ export function ChannelCard(props: Props) {
         <label for={`${id}-provider`}>Provider</label>
         <select
           id={`${id}-provider`}
-          value={props.provider}
-          onChange={(e) => props.onProvider(e.currentTarget.value)}
+          value={provider}
+          onChange={(e) => onChange({ ...record, provider: e.currentTarget.value })}
         >
           <option value="">— Select provider —</option>
           {props.providers.map((p) => (
@@ -54,20 +60,26 @@ export function ChannelCard(props: Props) {
           ))}
         </select>
       </div>
+      <ChannelFields
+        groups={props.fields}
+        provider={provider}
+        record={record}
+        onChange={onChange}
+      />
       {props.children}
-      {props.failure && (
+      {saving.failure && (
         <p class="admin-form-error" role="alert">
           <TriangleAlert size={16} aria-hidden="true" />
-          {props.failure}
+          {saving.failure}
         </p>
       )}
       <button
         type="button"
-        class={props.saved ? "btn channel-save saved" : "btn btn-primary channel-save"}
-        disabled={props.saving}
-        onClick={props.onSave}
+        class={saving.saved ? "btn channel-save saved" : "btn btn-primary channel-save"}
+        disabled={saving.saving}
+        onClick={saving.onSave}
       >
-        {props.saved ? (
+        {saving.saved ? (
           <>
             <Check size={16} aria-hidden="true" />
             Saved

@@ -5,7 +5,7 @@ import { saveCredentials, signIn, usesDefaultCredentials } from "../store";
 import { ADMIN_ID } from "../store/credentials";
 import { readRecordText } from "../store/recordIo";
 import { defaultAdminPassword } from "../store/secrets";
-import { freshStore } from "../store/testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import { CredentialsForm } from "./CredentialsForm";
 
 beforeEach(() => {
@@ -15,7 +15,7 @@ afterEach(() => {
   cleanup();
 });
 
-const field = (label: string) => screen.getByLabelText(label, { exact: true }) as HTMLInputElement;
+const field = (label: string) => screen.getByLabelText<HTMLInputElement>(label, { exact: true });
 
 function fill(values: Record<string, string>) {
   for (const [label, text] of Object.entries(values)) {

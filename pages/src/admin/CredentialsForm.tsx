@@ -1,8 +1,8 @@
 import { CircleCheck, Lock, TriangleAlert } from "lucide-preact";
 import { useEffect, useState } from "preact/hooks";
 import { saveCredentials, verifyPassword } from "../store";
-import { PasswordField } from "./PasswordField";
-import { credentialsChangeProblem } from "./passwordRules";
+import { NewPasswordFields, noNewPassword, PasswordRow } from "./NewPasswordFields";
+import { CHANGE_MIN_LENGTH, credentialsChangeProblem } from "./passwordRules";
 
 interface Message {
   ok: boolean;
@@ -13,8 +13,7 @@ interface Message {
 export function CredentialsForm({ storedUsername }: { storedUsername: string }) {
   const [username, setUsername] = useState(storedUsername);
   const [current, setCurrent] = useState("");
-  const [password, setPassword] = useState("");
-  const [confirmation, setConfirmation] = useState("");
+  const [fresh, setFresh] = useState(noNewPassword);
   const [message, setMessage] = useState<Message | null>(null);
   const [checking, setChecking] = useState(false);
 
@@ -26,17 +25,16 @@ export function CredentialsForm({ storedUsername }: { storedUsername: string }) 
     setChecking(true);
     try {
       const problem = await credentialsChangeProblem(
-        { current, username, password, confirmation },
+        { current, username, ...fresh },
         verifyPassword,
       );
       if (problem) {
         setMessage({ ok: false, text: problem });
         return;
       }
-      await saveCredentials({ username: username.trim(), password });
+      await saveCredentials({ username: username.trim(), password: fresh.password });
       setCurrent("");
-      setPassword("");
-      setConfirmation("");
+      setFresh(noNewPassword);
       setMessage({ ok: true, text: "Credentials updated successfully" });
     } catch (failure) {
       console.error("[admin] the credentials were not changed", failure);
@@ -64,38 +62,22 @@ export function CredentialsForm({ storedUsername }: { storedUsername: string }) 
           onInput={(e) => setUsername(e.currentTarget.value)}
         />
       </div>
-      <div class="admin-field">
-        <label for="credentials-current">Current Password</label>
-        <PasswordField
-          id="credentials-current"
-          value={current}
-          onInput={setCurrent}
-          placeholder="Current password"
-          autoComplete="current-password"
-        />
-      </div>
-      <div class="admin-field-row">
-        <div class="admin-field">
-          <label for="credentials-new">New Password</label>
-          <PasswordField
-            id="credentials-new"
-            value={password}
-            onInput={setPassword}
-            placeholder="At least 4 characters"
-            autoComplete="new-password"
-          />
-        </div>
-        <div class="admin-field">
-          <label for="credentials-confirm">Confirm New Password</label>
-          <PasswordField
-            id="credentials-confirm"
-            value={confirmation}
-            onInput={setConfirmation}
-            placeholder="Repeat new password"
-            autoComplete="new-password"
-          />
-        </div>
-      </div>
+      <PasswordRow
+        id="credentials-current"
+        label="Current Password"
+        value={current}
+        onInput={setCurrent}
+        placeholder="Current password"
+        autoComplete="current-password"
+      />
+      <NewPasswordFields
+        idPrefix="credentials"
+        value={fresh}
+        onChange={setFresh}
+        rule={`At least ${CHANGE_MIN_LENGTH} characters`}
+        confirmLabel="Confirm New Password"
+        row
+      />
       <div class="admin-form-error-slot">
         {message && (
           <p
@@ -111,7 +93,12 @@ export function CredentialsForm({ storedUsername }: { storedUsername: string }) 
           </p>
         )}
       </div>
-      <button type="button" class="btn btn-primary" disabled={checking} onClick={submit}>
+      <button
+        type="button"
+        class="btn btn-primary"
+        disabled={checking}
+        onClick={() => void submit()}
+      >
         <Lock size={16} aria-hidden="true" />
         Update Credentials
       </button>

@@ -37,32 +37,35 @@ export function MessagingTab({ dashboard }: { dashboard: Dashboard }) {
   const { channels, setChannel } = dashboard;
   if (!channels) return null;
 
+  const save = async <C extends MessagingChannel>(channel: C) => {
+    setSaving(channel);
+    setFailure(null);
+    try {
+      const written = await saveChannel(channel, channels[channel]);
+      if (!live.current) return;
+      setChannel(channel, written);
+      setSavedChannel(channel);
+      window.clearTimeout(timer.current);
+      timer.current = window.setTimeout(
+        () => live.current && setSavedChannel(null),
+        CHANNEL_SAVED_MS,
+      );
+    } catch (error) {
+      console.error(`[admin] the ${channel} settings were not saved`, error);
+      if (live.current) {
+        setFailure({ channel, text: `Not saved: ${errorText(error)}. Try again.` });
+      }
+    } finally {
+      if (live.current) setSaving(null);
+    }
+  };
+
   const savingOf = <C extends MessagingChannel>(channel: C): CardSaving => ({
     saved: savedChannel === channel,
     saving: saving === channel,
     failure: failure?.channel === channel ? failure.text : null,
-    onSave: async () => {
-      setSaving(channel);
-      setFailure(null);
-      try {
-        const written = await saveChannel(channel, channels[channel]);
-        if (!live.current) return;
-        setChannel(channel, written);
-        setSavedChannel(channel);
-        window.clearTimeout(timer.current);
-        timer.current = window.setTimeout(
-          () => live.current && setSavedChannel(null),
-          CHANNEL_SAVED_MS,
-        );
-      } catch (error) {
-        console.error(`[admin] the ${channel} settings were not saved`, error);
-        if (live.current) {
-          setFailure({ channel, text: `Not saved: ${errorText(error)}. Try again.` });
-        }
-      } finally {
-        if (live.current) setSaving(null);
-      }
-    },
+    // Fire and forget: a failed save is caught and shown on the card.
+    onSave: () => void save(channel),
   });
 
   return (

@@ -60,7 +60,12 @@ export function ModeSwitchDialog({ mode, edited, place, onCancel, onSwitched, le
         <button type="button" class="btn btn-outline" disabled={working} onClick={onCancel}>
           Cancel
         </button>
-        <button type="button" class="btn btn-danger" disabled={working} onClick={confirm}>
+        <button
+          type="button"
+          class="btn btn-danger"
+          disabled={working}
+          onClick={() => void confirm()}
+        >
           {working ? "Backing up and switching…" : "Yes, Clear & Switch"}
         </button>
       </div>

@@ -11,7 +11,7 @@ import {
   getSettings,
   type NewTransaction,
 } from "../store";
-import { freshStore } from "../store/testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import { AdminDashboard } from "./AdminDashboard";
 
 beforeEach(() => {
@@ -103,7 +103,7 @@ describe("the Reports tab", () => {
     expect(await countTransactions()).toBe(0);
     expect(await listBackups()).toHaveLength(1);
     expect(heading("🤝 All Commission Entries (1)")).toBeTruthy();
-    expect((screen.getByRole("button", { name: "Clear All" }) as HTMLButtonElement).disabled).toBe(
+    expect(screen.getByRole<HTMLButtonElement>("button", { name: "Clear All" }).disabled).toBe(
       true,
     );
     expect((await sale(100)).ticket_number).toMatch(/-ZUVO-002$/);
@@ -140,7 +140,7 @@ describe("the Reports tab", () => {
     fireEvent.input(screen.getByLabelText("From"), { target: { value: "2000-01-01" } });
     fireEvent.input(screen.getByLabelText("To"), { target: { value: "2000-01-02" } });
     await waitFor(() => expect(heading("All Transactions (0)")).toBeTruthy());
-    expect((screen.getByRole("button", { name: "Export PDF" }) as HTMLButtonElement).disabled).toBe(
+    expect(screen.getByRole<HTMLButtonElement>("button", { name: "Export PDF" }).disabled).toBe(
       true,
     );
   });

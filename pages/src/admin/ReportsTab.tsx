@@ -90,7 +90,7 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
             }}
             onClearAll={() => void clearAll()}
             onDelete={(id) =>
-              deleteTransaction(id).catch(logFailure(`ticket ${id} was not deleted`))
+              void deleteTransaction(id).catch(logFailure(`ticket ${id} was not deleted`))
             }
           />
           <LedgerCard
@@ -105,7 +105,7 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
             totalCommissions={records.deductions.totalCommissions}
             currencySymbol={sym}
             onDelete={(id) =>
-              deleteCommission(id).catch(logFailure(`commission ${id} was not deleted`))
+              void deleteCommission(id).catch(logFailure(`commission ${id} was not deleted`))
             }
           />
           <ExpenseEntriesCard
@@ -114,7 +114,9 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
             currencySymbol={sym}
             job={exports.running.expenses}
             onExport={startExport("expenses")}
-            onDelete={(id) => deleteExpense(id).catch(logFailure(`expense ${id} was not deleted`))}
+            onDelete={(id) =>
+              void deleteExpense(id).catch(logFailure(`expense ${id} was not deleted`))
+            }
           />
         </>
       )}

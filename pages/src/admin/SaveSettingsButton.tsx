@@ -15,7 +15,7 @@ export function SaveSettingsButton({ dashboard }: { dashboard: Dashboard }) {
         }
         disabled={refused || dashboard.saving}
         aria-describedby={refused ? "save-settings-refused" : undefined}
-        onClick={dashboard.save}
+        onClick={() => void dashboard.save()}
       >
         {dashboard.saved ? (
           <>

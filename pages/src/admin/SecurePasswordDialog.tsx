@@ -2,24 +2,23 @@ import { TriangleAlert } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { saveCredentials } from "../store";
 import { Modal } from "./Modal";
-import { PasswordField } from "./PasswordField";
-import { forcedChangeProblem } from "./passwordRules";
+import { NewPasswordFields, noNewPassword } from "./NewPasswordFields";
+import { FORCED_MIN_LENGTH, forcedChangeProblem } from "./passwordRules";
 
 /** Demands a new password while the default credentials are in force; it cannot be dismissed. */
 export function SecurePasswordDialog({ onDone }: { onDone: () => void }) {
   const [username, setUsername] = useState("admin");
-  const [password, setPassword] = useState("");
-  const [confirmation, setConfirmation] = useState("");
+  const [fresh, setFresh] = useState(noNewPassword);
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
 
   const submit = async () => {
-    const problem = forcedChangeProblem({ username, password, confirmation });
+    const problem = forcedChangeProblem({ username, ...fresh });
     setError(problem);
     if (problem) return;
     setSaving(true);
     try {
-      await saveCredentials({ username: username.trim(), password });
+      await saveCredentials({ username: username.trim(), password: fresh.password });
     } catch (failure) {
       console.error("[admin] the new credentials were not stored", failure);
       setError("The new password could not be saved: the records cannot be written. Try again.");
@@ -52,26 +51,13 @@ export function SecurePasswordDialog({ onDone }: { onDone: () => void }) {
             onInput={(e) => setUsername(e.currentTarget.value)}
           />
         </div>
-        <div class="admin-field">
-          <label for="secure-new">New Password</label>
-          <PasswordField
-            id="secure-new"
-            value={password}
-            onInput={setPassword}
-            placeholder="Minimum 6 characters"
-            autoComplete="new-password"
-          />
-        </div>
-        <div class="admin-field">
-          <label for="secure-confirm">Confirm Password</label>
-          <PasswordField
-            id="secure-confirm"
-            value={confirmation}
-            onInput={setConfirmation}
-            placeholder="Repeat new password"
-            autoComplete="new-password"
-          />
-        </div>
+        <NewPasswordFields
+          idPrefix="secure"
+          value={fresh}
+          onChange={setFresh}
+          rule={`Minimum ${FORCED_MIN_LENGTH} characters`}
+          confirmLabel="Confirm Password"
+        />
         <div class="admin-form-error-slot">
           {error && (
             <p class="admin-form-error" role="alert">
@@ -80,7 +66,12 @@ export function SecurePasswordDialog({ onDone }: { onDone: () => void }) {
             </p>
           )}
         </div>
-        <button type="button" class="btn btn-primary" disabled={saving} onClick={submit}>
+        <button
+          type="button"
+          class="btn btn-primary"
+          disabled={saving}
+          onClick={() => void submit()}
+        >
           Set Password & Continue
         </button>
       </div>

@@ -1,4 +1,4 @@
-import { TicketPrinterRow } from "../counter/TicketPrinterRow";
+import { TicketPrinterRow } from "../printing/TicketPrinterRow";
 import { hasHost } from "../store/bridge";
 import type { Settings } from "../store/types";
 import { LogoField } from "./LogoField";

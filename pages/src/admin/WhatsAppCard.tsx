@@ -1,8 +1,7 @@
 import { MessageCircle } from "lucide-preact";
-import { ChannelCard } from "./ChannelCard";
-import { ChannelSecretField, ChannelTextField, fieldText } from "./ChannelFields";
+import { ChannelCard, type ChannelCardProps } from "./ChannelCard";
+import { secretField, textField, type ChannelFieldGroup } from "./ChannelFields";
 import type { WhatsAppChannelConfig } from "./messagingChannels";
-import type { CardSaving } from "./MessagingTab";
 
 const PROVIDERS = [
   { value: "cloud_api", label: "Meta Cloud API (official)" },
@@ -12,15 +11,27 @@ const PROVIDERS = [
   { value: "aisensy", label: "AiSensy" },
 ] as const;
 
-interface Props {
-  record: WhatsAppChannelConfig;
-  onChange: (record: WhatsAppChannelConfig) => void;
-  saving: CardSaving;
-}
+const FIELDS: readonly ChannelFieldGroup<WhatsAppChannelConfig>[] = [
+  {
+    fields: [
+      secretField("apiKey", "whatsapp-api-key", "API Key / Access Token", "Permanent token"),
+    ],
+  },
+  {
+    when: (provider) => provider === "cloud_api",
+    fields: [
+      textField("phoneNumberId", "whatsapp-phone-id", "Phone Number ID", "From Meta dashboard"),
+      textField("businessAccountId", "whatsapp-business-id", "Business Account ID", "WABA ID"),
+    ],
+  },
+  {
+    fields: [
+      textField("fromNumber", "whatsapp-from", "From Number (with country code)", "+91XXXXXXXXXX"),
+    ],
+  },
+];
 
-export function WhatsAppCard({ record, onChange, saving }: Props) {
-  const set = (patch: Partial<WhatsAppChannelConfig>) => onChange({ ...record, ...patch });
-  const provider = fieldText(record.provider);
+export function WhatsAppCard(props: ChannelCardProps<WhatsAppChannelConfig>) {
   return (
     <ChannelCard
       id="whatsapp"
@@ -28,43 +39,9 @@ export function WhatsAppCard({ record, onChange, saving }: Props) {
       title="WhatsApp"
       description="Meta Cloud API, Twilio, MSG91, WATI, or AiSensy. Requires Business verification."
       providers={PROVIDERS}
-      provider={provider}
-      onProvider={(value) => set({ provider: value })}
+      fields={FIELDS}
       saveLabel="Save WhatsApp Config"
-      {...saving}
-    >
-      <ChannelSecretField
-        id="whatsapp-api-key"
-        label="API Key / Access Token"
-        value={fieldText(record.apiKey)}
-        placeholder="Permanent token"
-        onInput={(apiKey) => set({ apiKey })}
-      />
-      {provider === "cloud_api" && (
-        <div class="admin-field-row">
-          <ChannelTextField
-            id="whatsapp-phone-id"
-            label="Phone Number ID"
-            value={fieldText(record.phoneNumberId)}
-            placeholder="From Meta dashboard"
-            onInput={(phoneNumberId) => set({ phoneNumberId })}
-          />
-          <ChannelTextField
-            id="whatsapp-business-id"
-            label="Business Account ID"
-            value={fieldText(record.businessAccountId)}
-            placeholder="WABA ID"
-            onInput={(businessAccountId) => set({ businessAccountId })}
-          />
-        </div>
-      )}
-      <ChannelTextField
-        id="whatsapp-from"
-        label="From Number (with country code)"
-        value={fieldText(record.fromNumber)}
-        placeholder="+91XXXXXXXXXX"
-        onInput={(fromNumber) => set({ fromNumber })}
-      />
-    </ChannelCard>
+      {...props}
+    />
   );
 }

@@ -16,6 +16,7 @@ function ledger(failing: { backup?: string; restore?: string } = {}) {
   const fake: BackupLedger = {
     backupNow: async (options) => {
       steps.push(`backup keeping ${options?.keep ?? "-"}`);
+      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the host rejects with its error text, a string
       if (failing.backup) throw failing.backup;
       return "backup_9.bak";
     },

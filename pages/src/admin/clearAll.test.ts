@@ -6,6 +6,7 @@ function ledger(failing: { backup?: string; clear?: string } = {}) {
   const fake: ClearAllLedger = {
     backupNow: async () => {
       steps.push("backup");
+      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the host rejects with its error text, a string
       if (failing.backup) throw failing.backup;
       return "backup_1.bak";
     },

@@ -2,8 +2,8 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { decryptEnvelope, getMessagingChannel, saveMessagingChannel } from "../store";
 import { adoptDeviceId } from "../store/passphrase";
 import { sealedPut } from "../store/recordIo";
-import { freshStore, type FreshStore } from "../store/testing/fresh-store";
-import { hostileTexts } from "../store/testing/hostile-inputs";
+import { freshStore, type FreshStore } from "../testing/freshStore";
+import { hostileTexts } from "../testing/hostileInputs";
 import { channelDefaults, portOf, readChannel, saveChannel, senderIdOf } from "./messagingChannels";
 
 let store: FreshStore;

@@ -9,8 +9,8 @@ import {
   listBackups,
   restoreBackup,
 } from "../store";
-import { installFakeHost, type FakeHost } from "../store/testing/fake-host";
-import { freshStore } from "../store/testing/fresh-store";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
+import { freshStore } from "../testing/freshStore";
 import type { BackupDuzov, Settings } from "../store/types";
 import { backupName, backupPlace, switchCountingMode, type ModeSwitchLedger } from "./modeSwitch";
 
@@ -43,7 +43,7 @@ function recordingLedger(
     backupNow: step("backup", options.made === undefined ? "backup_1.bak" : options.made),
     listBackups: step("list", listed),
     clearTransactionsAndSerials: step("clear", undefined),
-    saveSettings: step("save", { ...edited, member_mode: "adult_child" } as Settings),
+    saveSettings: step("save", { ...edited, member_mode: "adult_child" }),
   };
   return { ledger, calls };
 }

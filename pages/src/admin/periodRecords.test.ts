@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { addCommission, addExpense, addTransaction, type NewTransaction } from "../store";
-import { freshStore } from "../store/testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import { readPeriodRecords, type PeriodChoice } from "./periodRecords";
 
 const originalTz = process.env.TZ;

@@ -48,6 +48,7 @@ describe("Save Storage Paths", () => {
 
   it("reports a failed copy with the host's reason", async () => {
     const { invoke } = host(() => {
+      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the host rejects with its error text, a string
       throw "/new/db/morvane-records.db: the copy failed (disk full); nothing was stored";
     });
     expect(

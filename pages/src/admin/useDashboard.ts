@@ -42,45 +42,45 @@ export interface PriceRefusal {
 
 export interface Dashboard {
   tab: TabId;
-  setTab(tab: TabId): void;
+  setTab: (tab: TabId) => void;
   /** The edited copy; null until it is read. */
   settings: Settings | null;
-  edit(patch: Partial<Settings>): void;
-  replaceSettings(settings: Settings): void;
+  edit: (patch: Partial<Settings>) => void;
+  replaceSettings: (settings: Settings) => void;
   /** Price fields whose text is refused, as typed and with the message; Save waits until none stands. */
   priceRefusals: Partial<Record<PriceField, PriceRefusal>>;
-  setPriceRefusal(field: PriceField, refusal: PriceRefusal | null): void;
+  setPriceRefusal: (field: PriceField, refusal: PriceRefusal | null) => void;
   saved: boolean;
   saving: boolean;
   saveError: string | null;
-  save(): Promise<void>;
+  save: () => Promise<void>;
   /** The Reports tab's period and custom dates. */
   choice: PeriodChoice;
-  choosePeriod(period: ReportPeriod): void;
-  setDates(dates: { from?: string; to?: string }): void;
+  choosePeriod: (period: ReportPeriod) => void;
+  setDates: (dates: { from?: string; to?: string }) => void;
   /** The chosen period's records, read again after every change of the records. */
   period: PeriodState;
   /** Counts the changes of tickets, commissions and expenses seen since the dashboard opened. */
   recordChanges: number;
   /** Whether the "Clear All" confirmation stands. */
   clearing: boolean;
-  setClearing(open: boolean): void;
+  setClearing: (open: boolean) => void;
   /** The Reports tab's exports running, by group. */
   exports: ReportExports;
   /** The Backup tab's message line, shared by Backup Now and the restore. */
   backupMessage: BackupMessage | null;
-  showBackupMessage(message: BackupMessage | null, clearAfterMs?: number): void;
+  showBackupMessage: (message: BackupMessage | null, clearAfterMs?: number) => void;
   /** The backup whose restore is being confirmed. */
   restoreKey: string | null;
-  setRestoreKey(key: string | null): void;
+  setRestoreKey: (key: string | null) => void;
   backups: BackupDuzov[];
-  setBackups(list: BackupDuzov[]): void;
+  setBackups: (list: BackupDuzov[]) => void;
   /** Lists the backups again; a failure leaves the list as it was. */
-  refreshBackups(): void;
+  refreshBackups: () => void;
   dataPaths: DataPaths | null;
   username: string;
   channels: ChannelConfigs | null;
-  setChannel<C extends keyof ChannelConfigs>(channel: C, record: ChannelConfigs[C]): void;
+  setChannel: <C extends keyof ChannelConfigs>(channel: C, record: ChannelConfigs[C]) => void;
   loadError: string | null;
 }
 
@@ -132,7 +132,8 @@ export function useDashboard(): Dashboard {
       )
         if (live.current) setRecordChanges((n) => n + 1);
     });
-    (async () => {
+    // Fire and forget: a read that fails is caught and shown as the load error.
+    void (async () => {
       try {
         ifLive(setSettings)(await getSettings());
         const credentials = await getCredentials();

@@ -13,7 +13,7 @@ export interface PeriodState {
   /** While totals missing from the store are worked out: how far that has come. */
   rebuild: RebuildProgress | null;
   error: string | null;
-  reload(): void;
+  reload: () => void;
 }
 
 export function usePeriodRecords(choice: PeriodChoice, changes: number): PeriodState {

@@ -11,7 +11,7 @@ export interface TicketList {
   /** The tickets read so far, newest first. */
   tickets: readonly Transaction[];
   /** Asks for the tickets up to this line. */
-  want(lines: number): void;
+  want: (lines: number) => void;
 }
 
 /** `read` stands for one reading of the period: a new one starts the list afresh. */

@@ -3,7 +3,7 @@ import { createPortal } from "preact/compat";
 import { useEffect, useRef } from "preact/hooks";
 import type { PaymentMethod } from "../store/types";
 import { formatMoney } from "../reports/text";
-import type { BreakdownLine } from "./party";
+import type { BreakdownLine } from "../printing/party";
 import { PriceBreakdown } from "./PriceBreakdown";
 import "./confirm-print-dialog.css";
 

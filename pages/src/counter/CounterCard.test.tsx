@@ -29,7 +29,7 @@ function openEntry(count: number) {
   fireEvent.click(
     screen.getByRole("button", { name: `Adults count: ${count}. Activate to type a number.` }),
   );
-  return screen.getByRole("spinbutton", { name: "Adults count" }) as HTMLInputElement;
+  return screen.getByRole<HTMLInputElement>("spinbutton", { name: "Adults count" });
 }
 
 describe("CounterCard direct entry", () => {
@@ -92,7 +92,7 @@ describe("CounterCard buttons and subtotal", () => {
   it("disables decrease at zero and shows no subtotal", () => {
     card(0);
     expect(
-      (screen.getByRole("button", { name: "Decrease Adults count" }) as HTMLButtonElement).disabled,
+      screen.getByRole<HTMLButtonElement>("button", { name: "Decrease Adults count" }).disabled,
     ).toBe(true);
     expect(screen.queryByText(/Subtotal/)).toBeNull();
     expect(screen.getByText("₹100.00 / person")).toBeTruthy();

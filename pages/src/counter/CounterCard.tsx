@@ -1,7 +1,7 @@
 import { Minus, Plus } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import { formatMoney } from "../reports/text";
-import { parseDirectEntry } from "./party";
+import { parseDirectEntry } from "../printing/party";
 import "./counter-card.css";
 
 export interface CounterCardProps {

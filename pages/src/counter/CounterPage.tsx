@@ -1,5 +1,5 @@
-import { AppFooter } from "../shell/AppFooter";
-import { AppHeader } from "../shell/AppHeader";
+import { AppFooter } from "../frame/AppFooter";
+import { AppHeader } from "../frame/AppHeader";
 import { CommissionPanel } from "./CommissionPanel";
 import { DaySummaryPanel } from "./DaySummaryPanel";
 import { ExpensePanel } from "./ExpensePanel";

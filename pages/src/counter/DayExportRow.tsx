@@ -1,6 +1,6 @@
 import { FileSpreadsheet, FileText, Printer } from "lucide-preact";
 import { hasHost } from "../store/bridge";
-import { printPageOnHost } from "./hostPrint";
+import { printPageOnHost } from "../printing/hostPrint";
 import { PrintProblem } from "./PrintProblem";
 import type { ExportFormat } from "./useExportMark";
 import { usePrintJobs } from "./usePrintJobs";

@@ -56,9 +56,9 @@ describe("NameSuggestionBox", () => {
     expect(screen.queryByRole("listbox")).toBeNull();
   });
 
-  it("takes a row pressed with the mouse, keeping the focus in the field", () => {
+  it("takes a row pressed with the mouse, keeping the focus in the field", async () => {
     const { field, onTake } = box();
-    act(() => field.focus());
+    await act(() => field.focus());
     const pressed = fireEvent.mouseDown(screen.getByRole("option", { name: /^Asha/ }));
     // The press is kept from moving the focus out of the field.
     expect(pressed).toBe(false);

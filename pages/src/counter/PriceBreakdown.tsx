@@ -1,6 +1,6 @@
 import type { ComponentChildren } from "preact";
 import { formatMoney } from "../reports/text";
-import { totalLine, type BreakdownLine } from "./party";
+import { totalLine, type BreakdownLine } from "../printing/party";
 import "./price-breakdown.css";
 
 /** The breakdown lines, anything given between, a divider, the total line and the total. */

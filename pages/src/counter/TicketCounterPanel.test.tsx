@@ -4,12 +4,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { getTransactions, saveSettings } from "../store";
 import { setRecordRows } from "../store/rowStore";
 import type { RecordRows } from "../store/rows";
-import { faultyRows, refusePutsOf } from "../store/testing/faultyRows";
-import { freshStore } from "../store/testing/fresh-store";
-import { printTicketDocument } from "./printTicket";
+import { faultyRows, refusePutsOf } from "../testing/faultyRows";
+import { freshStore } from "../testing/freshStore";
+import { printTicketDocument } from "../printing/printTicket";
 import { TicketCounterPanel } from "./TicketCounterPanel";
 
-vi.mock("./printTicket", () => ({ printTicketDocument: vi.fn() }));
+vi.mock("../printing/printTicket", () => ({ printTicketDocument: vi.fn() }));
 const printed = vi.mocked(printTicketDocument);
 
 beforeEach(() => {
@@ -20,7 +20,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
+const button = (name: string | RegExp) => screen.getByRole<HTMLButtonElement>("button", { name });
 
 async function panel() {
   render(<TicketCounterPanel />);

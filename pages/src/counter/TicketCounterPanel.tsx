@@ -16,11 +16,11 @@ import {
   partyPersons,
   partyTotal,
   type PartyKey,
-} from "./party";
+} from "../printing/party";
 import { PaymentMethodPicker } from "./PaymentMethodPicker";
 import { PriceBreakdown } from "./PriceBreakdown";
-import { printTicketOnHost } from "./hostPrint";
-import { printTicketDocument } from "./printTicket";
+import { printTicketOnHost } from "../printing/hostPrint";
+import { printTicketDocument } from "../printing/printTicket";
 import { PrintProblem } from "./PrintProblem";
 import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
 import { readSettings } from "./todayRecords";
@@ -311,7 +311,7 @@ export function TicketCounterPanel() {
           payment={payment}
           failure={failure}
           onCancel={closeDialog}
-          onPrint={print}
+          onPrint={() => void print()}
         />
       )}
     </div>

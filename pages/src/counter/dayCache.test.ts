@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { useIndiaClock } from "../reports/testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { addCommission, addTransaction, deleteTransaction, type NewTransaction } from "../store";
-import { freshStore } from "../store/testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import { NEWEST_READ, updateDay, type DayCache } from "./dayCache";
 
 useIndiaClock();

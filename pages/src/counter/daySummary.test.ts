@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { useIndiaClock } from "../reports/testClock"; // first: later imports load in India time
-import { commission, expense, sale } from "../reports/testFixtures";
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
+import { commission, expense, sale } from "../testing/reportFixtures";
 import type { MemberMode } from "../store/types";
 import { dayFigures, moneyChips, summaryTiles } from "./daySummary";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { hostileTexts } from "../store/testing/hostile-inputs";
+import { hostileTexts } from "../testing/hostileInputs";
 import {
   amountText,
   commissionInput,

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { defaultSettings, type NewTransaction } from "../store";
-import type { Settings, Transaction } from "../store/types";
-import { issueTicket, ticketDateTime, type TicketLedger } from "./issueTicket";
-import { emptyParty, type PartyCounts } from "./party";
+import type { Settings } from "../store/types";
+import { issueTicket, type TicketLedger } from "./issueTicket";
+import { emptyParty, type PartyCounts } from "../printing/party";
 
 /** A ledger that numbers tickets as the store does, or fails as a failed write does. */
 function fakeLedger(failure?: unknown): TicketLedger & { added: NewTransaction[] } {
@@ -10,6 +10,7 @@ function fakeLedger(failure?: unknown): TicketLedger & { added: NewTransaction[]
   return {
     added,
     async addTransaction(input) {
+      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the failure as the case gives it: an Error, or the host's text
       if (failure !== undefined) throw failure;
       added.push(input);
       const ticket_number = `20250314-ZUVO-${String(added.length).padStart(3, "0")}`;
@@ -19,7 +20,7 @@ function fakeLedger(failure?: unknown): TicketLedger & { added: NewTransaction[]
         id: "x",
         total_persons: input.member_count,
         created_at: "",
-      } as Transaction;
+      };
     },
   };
 }
@@ -120,15 +121,5 @@ describe("issueTicket when the ticket cannot be recorded", () => {
   ])("reports why for %s and builds nothing to print", async (_name, failure, reason) => {
     const { outcome } = await issue({}, { member: 2 }, fakeLedger(failure));
     expect(outcome).toEqual({ ok: false, reason });
-  });
-});
-
-describe("ticketDateTime", () => {
-  it.each([
-    [new Date(2025, 2, 4, 9, 5, 7), "04/03/2025", "09:05:07"],
-    [new Date(2024, 11, 31, 23, 59, 59), "31/12/2024", "23:59:59"],
-    [new Date(2025, 0, 1, 0, 0, 0), "01/01/2025", "00:00:00"],
-  ])("%s", (date, day, time) => {
-    expect(ticketDateTime(date)).toEqual({ date: day, time });
   });
 });

@@ -3,80 +3,19 @@
 // uses no number and leaves nothing to print.
 
 import type { NewTransaction } from "../store";
+import { hasSeveralCategories } from "../store/countingModes";
+import type { CategoryFields, PaymentMethod, Settings, Transaction } from "../store/types";
+import type { PartyCounts } from "../printing/party";
+import { buildTicketDocument } from "../printing/ticketDocument";
 import {
-  counterMode,
-  countingMode,
-  hasSeveralCategories,
-  type CountingCategory,
-} from "../store/countingModes";
-import type {
-  CategoryFields,
-  MemberMode,
-  PaymentMethod,
-  Settings,
-  Transaction,
-} from "../store/types";
-import { buildTicketDocument } from "./ticketDocument";
-import type { TicketPrintData } from "./ticketPrintData";
-import { partyCategories, partyPersons, partyTotal, type PartyCounts } from "./party";
+  buildTicketPrintData,
+  categoryFields,
+  type UnnumberedTicket,
+} from "../printing/ticketPrintData";
 
 export interface TicketLedger {
   /** Draws the day's number and stores the ticket with it, or stores nothing. */
   addTransaction(input: NewTransaction, now?: Date): Promise<Transaction>;
-}
-
-const two = (n: number) => String(n).padStart(2, "0");
-
-/** DD/MM/YYYY and HH:MM:SS in local time. */
-export function ticketDateTime(now: Date): { date: string; time: string } {
-  return {
-    date: `${two(now.getDate())}/${two(now.getMonth() + 1)}/${now.getFullYear()}`,
-    time: `${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}`,
-  };
-}
-
-/** The ticket as printed, but for its number, which only the stored ticket has. */
-export type UnnumberedTicket = Omit<TicketPrintData, "number">;
-
-/**
- * The count and price of each category, under their record fields; empty for the
- * members mode, whose ticket carries only the member count and price.
- */
-function categoryFields(
-  mode: MemberMode,
-  count: (c: CountingCategory) => number | undefined,
-  price: (c: CountingCategory) => number | undefined,
-): CategoryFields {
-  const fields: Record<string, number | undefined> = {};
-  if (!hasSeveralCategories(mode)) return fields;
-  for (const c of countingMode(mode).categories) {
-    fields[c.countField] = count(c);
-    fields[c.priceField] = price(c);
-  }
-  return fields;
-}
-
-export function buildTicketPrintData(
-  settings: Settings,
-  counts: PartyCounts,
-  payment: PaymentMethod,
-  now: Date,
-): UnnumberedTicket {
-  const categories = partyCategories(settings);
-  const mode = counterMode(settings);
-  return {
-    member_count: partyPersons(counts, categories),
-    total_price: partyTotal(counts, categories),
-    member_price: settings.member_price,
-    ...ticketDateTime(now),
-    payment_method: payment,
-    member_mode: mode,
-    ...categoryFields(
-      mode,
-      (c) => counts[c.key],
-      (c) => settings[c.priceField],
-    ),
-  };
 }
 
 export function buildTransactionInput(

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { commission } from "../reports/testFixtures";
+import { commission } from "../testing/reportFixtures";
 import {
   buildSuggestions,
   fieldsOf,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
+import { CANCELLED_REASON } from "../printing/printBridge";
 import {
-  CANCELLED_REASON,
   jobsToPrintAgain,
   nextPrintJobs,
   noPrintJobs,

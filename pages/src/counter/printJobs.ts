@@ -2,7 +2,7 @@
 // which did not print (the ticket is recorded all the same). A print that did not happen is
 // printed again only when the operator asks, and only once per ask.
 
-import type { PrintOutcome } from "./printBridge";
+import { CANCELLED_REASON, type PrintOutcome } from "../printing/printBridge";
 
 export interface PrintJob {
   /** The ticket's number, or another text that names the print. */
@@ -29,8 +29,6 @@ export type PrintJobsEvent =
   | { type: "dismissed" };
 
 export const noPrintJobs: PrintJobsState = { printing: [], notPrinted: [], warning: null };
-
-export const CANCELLED_REASON = "Printing was cancelled in the print dialog.";
 
 function reasonOf(outcome: PrintOutcome): string | null {
   if (outcome.kind === "printed") return null;

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
-import { useIndiaClock } from "../reports/testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { addCommission, addExpense, addTransaction, saveSettings } from "../store";
-import { freshStore } from "../store/testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import type { CommissionInput } from "../store/types";
 import { dayFigures } from "./daySummary";
 import {

@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from "preact/hooks";
-import type { PrinterSource, PrintOutcome } from "./printBridge";
+import type { PrinterSource, PrintOutcome } from "../printing/printBridge";
 import {
   jobsToPrintAgain,
   nextPrintJobs,

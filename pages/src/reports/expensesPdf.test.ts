@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { buildExpensesReportPdf } from "./expensesPdf";
-import { expense } from "./testFixtures";
-import { pdfPages, squeezedLines } from "./testReadBack";
-import { section } from "./testSections";
+import { expense } from "../testing/reportFixtures";
+import { pdfPages, squeezedLines } from "../testing/reportReadBack";
+import { section } from "../testing/reportSections";
 
 useIndiaClock(new Date("2026-01-12T09:00:00+05:30"));
 

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { buildExpensesReportXlsx } from "./expensesXlsx";
-import { expense } from "./testFixtures";
-import { readWorkbook } from "./testReadBack";
+import { expense } from "../testing/reportFixtures";
+import { readWorkbook } from "../testing/reportReadBack";
 
 const NOW = new Date("2026-01-12T09:00:00+05:30");
 useIndiaClock(NOW);

@@ -16,7 +16,7 @@ vi.mock("jspdf", async (importOriginal) => {
   return { ...original, jsPDF };
 });
 
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { exportCommissionLedgerPdf } from "./ledgerPdf";
 import { exportCommissionLedgerXlsx } from "./ledgerXlsx";
 import { exportExpensesReportPdf } from "./expensesPdf";
@@ -25,8 +25,8 @@ import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "./sales";
 import { exportSalesReportPdf } from "./salesPdf";
 import { exportSalesReportXlsx } from "./salesXlsx";
-import { commission, expense, sale } from "./testFixtures";
-import { pdfPages, readWorkbook } from "./testReadBack";
+import { commission, expense, sale } from "../testing/reportFixtures";
+import { pdfPages, readWorkbook } from "../testing/reportReadBack";
 
 // 05:00 on 11 March in India, still 10 March in UTC.
 const NOW = new Date("2026-03-10T23:30:00.000Z");

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { buildDeductions, categoryTotals, ledger } from "./ledger";
 import { summarise } from "./sales";
-import { commission, expense, sale } from "./testFixtures";
+import { commission, expense, sale } from "../testing/reportFixtures";
 
 describe("ledger", () => {
   it("groups names that differ only in case under the newest entry's name and phone", () => {

@@ -30,9 +30,37 @@ const TOP = 20;
 const LAST_ROW_TOP = 270;
 const BAR_GREY = 235;
 
+/** jsPDF's writer into the current page's content stream, left out of its types. */
+interface ContentStream {
+  write(operators: string): void;
+}
+
+/** A number in a content stream: at most three decimals, no exponent. */
+function pdfNumber(value: number): string {
+  return String(Math.round(value * 1000) / 1000);
+}
+
+/** A PDF string literal's inside: Latin-1 text with its delimiters escaped, no line breaks. */
+function pdfString(text: string): string {
+  return text.replace(/[\\()]/g, "\\$&").replace(/[\r\n\t\f\b]/g, " ");
+}
+
 export class PdfReport {
   /** The cursor: how far down the current page the next thing goes, in mm. */
   y = TOP;
+
+  /** Widths of the Latin-1 characters in the table body's font, in units of the font size. */
+  private charWidths: number[] = [];
+
+  /** The width of a body cell's text, as jsPDF measures it, from the table of widths. */
+  private unitWidth(text: string): number {
+    let width = 0;
+    for (let i = 0; i < text.length; i++) width += this.charWidths[text.charCodeAt(i)] ?? 0;
+    return width;
+  }
+
+  /** The table body's font, as tableHead set it for the rows that follow. */
+  private body = { fontKey: "F1", size: 8, colour: "0 g" };
 
   private constructor(readonly doc: jsPDF) {}
 
@@ -116,19 +144,49 @@ export class PdfReport {
     }
     this.y += ROW_HEIGHT;
     this.font("normal", bodySize, 70);
+    this.doc.setDrawColor(220);
+    this.body = {
+      // jsPDF's types call the font key a number; it is the resource name, as "F1".
+      fontKey: String(this.doc.getFont().id),
+      size: bodySize,
+      colour: `${pdfNumber(70 / 255)} g`,
+    };
+    // jsPDF measures a string through its text plugins each time; a row measures five.
+    this.charWidths = Array.from({ length: 256 }, (_, code) =>
+      this.doc.getStringUnitWidth(String.fromCharCode(code)),
+    );
   }
 
-  /** One row of the table begun by tableHead, on a new page past the bottom margin. */
+  /**
+   * One row of the table begun by tableHead, on a new page past the bottom margin.
+   * A year's report has a hundred thousand of these, so the row goes into the page's
+   * content stream as one text object of its own, with the same font, colour and
+   * places jsPDF's text() would give each cell, but without its per-call work.
+   */
   tableRow(columns: readonly PdfColumn[], cells: readonly string[]): void {
     if (this.y > LAST_ROW_TOP) this.newPage();
-    const middle = this.y + ROW_HEIGHT / 2;
+    const { doc, body } = this;
+    const k = doc.internal.scaleFactor;
+    const top = doc.internal.pageSize.getHeight();
+    // jsPDF's "middle" baseline: half the font's height down, less the line gap below it.
+    const height = body.size / k;
+    const baseline = (top - (this.y + ROW_HEIGHT / 2 + height / 2 - height * 0.15)) * k;
+    let text = `BT\n/${body.fontKey} ${body.size} Tf\n${body.colour}\n`;
+    let lastX = 0;
+    let lastY = 0;
     cells.forEach((cell, i) => {
       const column = columns[i];
-      if (column) this.doc.text(cell, column.x, middle, { align: "center", baseline: "middle" });
+      if (!column) return;
+      const x = (column.x - (this.unitWidth(cell) * body.size) / k / 2) * k;
+      // Td moves from the previous cell's start, so each cell is placed relative to it.
+      text += `${pdfNumber(x - lastX)} ${pdfNumber(baseline - lastY)} Td\n(${pdfString(cell)}) Tj\n`;
+      lastX = x;
+      lastY = baseline;
     });
     this.y += ROW_HEIGHT;
-    this.doc.setDrawColor(220);
-    this.doc.line(LEFT, this.y, RIGHT, this.y);
+    const rule = (top - this.y) * k;
+    text += `ET\n${pdfNumber(LEFT * k)} ${pdfNumber(rule)} m\n${pdfNumber(RIGHT * k)} ${pdfNumber(rule)} l\nS`;
+    (doc.internal as unknown as ContentStream).write(text);
   }
 
   totalBar(label: string, value: string): void {

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import {
   filterDatedEntries,
   filterTransactions,
@@ -8,7 +8,7 @@ import {
   REPORT_PERIODS,
   type ReportPeriod,
 } from "./period";
-import { commission, sale } from "./testFixtures";
+import { commission, sale } from "../testing/reportFixtures";
 
 useIndiaClock();
 

@@ -4,7 +4,7 @@
 import { localDateString } from "../store/calendar";
 import type { DayTotal, TicketFigures } from "../store/ticketFigures";
 import { periodWindow, type ReportPeriod } from "./period";
-import { breakdownOfDays, type PeriodRow, type SalesSummary } from "./sales";
+import { breakdownOfDays, summaryOfFigures, type PeriodRow, type SalesSummary } from "./sales";
 
 export interface PeriodDays {
   /** First and last local day of the window, YYYY-MM-DD. */
@@ -31,33 +31,7 @@ const both = (total: DayTotal, field: keyof TicketFigures) => total.cash[field] 
 
 /** The SalesSummary of the tickets the day totals count. */
 export function summaryOfDays(totals: readonly DayTotal[]): SalesSummary {
-  const summary: SalesSummary = {
-    total_transactions: 0,
-    total_members: 0,
-    total_revenue: 0,
-    cash_revenue: 0,
-    upi_revenue: 0,
-    cash_count: 0,
-    upi_count: 0,
-    total_adults: 0,
-    total_children: 0,
-    total_males: 0,
-    total_females: 0,
-  };
-  for (const total of totals) {
-    summary.total_transactions += both(total, "tickets");
-    summary.total_members += both(total, "members");
-    summary.total_revenue += both(total, "amount");
-    summary.cash_revenue += total.cash.amount;
-    summary.upi_revenue += total.upi.amount;
-    summary.cash_count += total.cash.tickets;
-    summary.upi_count += total.upi.tickets;
-    summary.total_adults += both(total, "adults");
-    summary.total_children += both(total, "children");
-    summary.total_males += both(total, "males");
-    summary.total_females += both(total, "females");
-  }
-  return summary;
+  return summaryOfFigures(totals);
 }
 
 /** The breakdown rows of the day totals: by day, or by month for "year". */

@@ -11,8 +11,9 @@ import { buildReportDocument, documentFile, type DocumentOrder } from "./reportD
 import type { FromWorker, ToWorker } from "./reportMessages";
 import { downloadBytes, saveReportBytes } from "./save";
 
-/** Ticket rows read from the store per batch. */
-export const TICKETS_PER_BATCH = 500;
+/** Ticket rows read from the store per batch: each read is a round trip through the host,
+ * so a year is read in few large batches. */
+export const TICKETS_PER_BATCH = 2000;
 /** Batches handed to the worker ahead of what it has written. */
 const BATCHES_AHEAD = 2;
 

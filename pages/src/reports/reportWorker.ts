@@ -3,7 +3,7 @@
 
 /// <reference lib="webworker" />
 
-import { adoptRecordOpener, openTickets } from "../store/recordOpener";
+import { adoptRecordOpener, openTicketsNatively } from "../store/recordOpener";
 import type { Transaction } from "../store/types";
 import { buildReportDocument } from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
@@ -25,7 +25,7 @@ async function* ticketBatches(): AsyncGenerator<readonly Transaction[]> {
     const bodies = waiting.shift()!;
     if (bodies === null) return;
     batchesTaken += 1;
-    yield openTickets(bodies);
+    yield await openTicketsNatively(bodies);
     post({ type: "progress", batches: batchesTaken, tickets: ticketsWritten });
   }
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { breakdown, memberCountLines, summarise, type SalesSummary } from "./sales";
-import { sale } from "./testFixtures";
+import { sale } from "../testing/reportFixtures";
 
 useIndiaClock();
 

@@ -2,7 +2,7 @@
 
 import { localDateString } from "../store/calendar";
 import { countingMode, hasSeveralCategories } from "../store/countingModes";
-import { isCashPayment } from "../store/ticketFigures";
+import { isCashPayment, noFigures, type TicketFigures } from "../store/ticketFigures";
 import type { MemberMode, Transaction } from "../store/types";
 import type { ReportPeriod } from "./period";
 
@@ -44,9 +44,16 @@ export function memberCountLines(summary: SalesSummary, mode: MemberMode): [stri
   return lines;
 }
 
-export function summarise(transactions: readonly Transaction[]): SalesSummary {
+/** Figures by payment method: one ticket's, or one day's totals. */
+export interface PaymentFigures {
+  cash: TicketFigures;
+  upi: TicketFigures;
+}
+
+/** The summary of tickets given as their figures by payment method. */
+export function summaryOfFigures(parts: Iterable<PaymentFigures>): SalesSummary {
   const summary: SalesSummary = {
-    total_transactions: transactions.length,
+    total_transactions: 0,
     total_members: 0,
     total_revenue: 0,
     cash_revenue: 0,
@@ -58,22 +65,44 @@ export function summarise(transactions: readonly Transaction[]): SalesSummary {
     total_males: 0,
     total_females: 0,
   };
-  for (const t of transactions) {
-    summary.total_members += t.member_count;
-    summary.total_revenue += t.total_amount;
-    if (isCashPayment(t)) {
-      summary.cash_revenue += t.total_amount;
-      summary.cash_count += 1;
-    } else {
-      summary.upi_revenue += t.total_amount;
-      summary.upi_count += 1;
-    }
-    summary.total_adults += t.adult_count ?? 0;
-    summary.total_children += t.child_count ?? 0;
-    summary.total_males += t.male_count ?? 0;
-    summary.total_females += t.female_count ?? 0;
+  for (const { cash, upi } of parts) {
+    summary.total_transactions += cash.tickets + upi.tickets;
+    summary.total_members += cash.members + upi.members;
+    summary.total_revenue += cash.amount + upi.amount;
+    summary.cash_revenue += cash.amount;
+    summary.upi_revenue += upi.amount;
+    summary.cash_count += cash.tickets;
+    summary.upi_count += upi.tickets;
+    summary.total_adults += cash.adults + upi.adults;
+    summary.total_children += cash.children + upi.children;
+    summary.total_males += cash.males + upi.males;
+    summary.total_females += cash.females + upi.females;
   }
   return summary;
+}
+
+// The figures of the payment method a ticket was not paid by, one object for every ticket.
+const NO_FIGURES: TicketFigures = Object.freeze(noFigures());
+
+function* ticketFigures(transactions: readonly Transaction[]): Generator<PaymentFigures> {
+  for (const t of transactions) {
+    const figures: TicketFigures = {
+      tickets: 1,
+      members: t.member_count,
+      amount: t.total_amount,
+      adults: t.adult_count ?? 0,
+      children: t.child_count ?? 0,
+      males: t.male_count ?? 0,
+      females: t.female_count ?? 0,
+    };
+    yield isCashPayment(t)
+      ? { cash: figures, upi: NO_FIGURES }
+      : { cash: NO_FIGURES, upi: figures };
+  }
+}
+
+export function summarise(transactions: readonly Transaction[]): SalesSummary {
+  return summaryOfFigures(ticketFigures(transactions));
 }
 
 /** The figures of one local day (YYYY-MM-DD) that go into a breakdown row. */

@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import type { MemberMode, Transaction } from "../store/types";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "./sales";
 import { buildSalesReportPdf } from "./salesPdf";
-import { commission, dayOfSales, expense, sale } from "./testFixtures";
-import { pdfContent, pdfPages, pdfWords, squeezedLines } from "./testReadBack";
-import { section } from "./testSections";
+import { commission, dayOfSales, expense, sale } from "../testing/reportFixtures";
+import { pdfContent, pdfPages, pdfWords, squeezedLines } from "../testing/reportReadBack";
+import { section } from "../testing/reportSections";
 
 useIndiaClock(new Date("2026-01-10T18:00:00+05:30"));
 

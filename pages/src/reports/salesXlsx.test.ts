@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import type { MemberMode, Transaction } from "../store/types";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "./sales";
 import { buildSalesReportXlsx } from "./salesXlsx";
-import { commission, dayOfSales, expense, sale } from "./testFixtures";
-import { readWorkbook, type ReadCell } from "./testReadBack";
+import { commission, dayOfSales, expense, sale } from "../testing/reportFixtures";
+import { readWorkbook, type ReadCell } from "../testing/reportReadBack";
 
 const NOW = new Date("2026-01-10T18:00:00+05:30");
 useIndiaClock(NOW);

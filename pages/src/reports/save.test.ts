@@ -70,6 +70,7 @@ describe("saveReportBytes", () => {
 
   it("logs the host's error and downloads instead when the host fails", async () => {
     fakeHost(async () => {
+      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the host rejects with its error text, a string
       throw "Access is denied. (C:\\Reports\\a.xlsx)";
     });
     const fallback = vi.fn();

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { useIndiaClock } from "./testClock"; // first: later imports load in India time
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { reportFileName } from "./saveDocument";
 import { formatDateTime, formatMoney, generatedLine, pdfSafeText, roundMoney } from "./text";
 

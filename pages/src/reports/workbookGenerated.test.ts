@@ -4,7 +4,7 @@ import { buildDeductions } from "./ledger";
 import { buildCommissionLedgerXlsx } from "./ledgerXlsx";
 import { summarise } from "./sales";
 import { buildSalesReportXlsx } from "./salesXlsx";
-import { readWorkbook } from "./testReadBack";
+import { readWorkbook } from "../testing/reportReadBack";
 
 afterEach(() => vi.restoreAllMocks());
 

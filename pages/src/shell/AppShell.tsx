@@ -1,8 +1,8 @@
 import { LocationProvider, Route, Router } from "preact-iso";
 import { useState } from "preact/hooks";
 import { CounterPage } from "../counter/CounterPage";
-import { AdminLoading } from "./AdminLoading";
-import { AdminPage } from "./AdminPage";
+import { AdminLoading } from "../admin/AdminLoading";
+import { AdminPage } from "../admin/AdminPage";
 import { AutoBackup } from "./AutoBackup";
 import { NotFoundPage } from "./NotFoundPage";
 import { RestoreGate } from "./RestoreGate";

@@ -1,7 +1,7 @@
 import { DatabaseBackup, TriangleAlert } from "lucide-preact";
 import { useState } from "preact/hooks";
 import type { BackupDuzov, RestoreOutcome } from "../store";
-import { maker } from "./maker";
+import { maker } from "../frame/maker";
 import "./damaged-database-notice.css";
 
 interface Props {
@@ -60,7 +60,12 @@ export function DamagedDatabaseNotice(props: Props) {
             <p class="damaged-text">
               {`The newest backup that can replace it is from ${backup.label}. Restoring sets the damaged file aside (it is kept, not deleted); tickets issued after that backup are not in it.`}
             </p>
-            <button type="button" class="btn btn-primary" disabled={restoring} onClick={restore}>
+            <button
+              type="button"
+              class="btn btn-primary"
+              disabled={restoring}
+              onClick={() => void restore()}
+            >
               <DatabaseBackup size={18} aria-hidden="true" />
               {restoring ? "Restoring…" : `Restore backup of ${backup.label}`}
             </button>

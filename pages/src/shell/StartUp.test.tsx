@@ -4,10 +4,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { backupNow, getSettings, listBackups, saveSettings, storePassphrase } from "../store";
 import { adoptDeviceId, fallbackPassphrase } from "../store/passphrase";
 import { setRecordRows } from "../store/rowStore";
-import { installFakeHost, type FakeHost } from "../store/testing/fake-host";
-import { faultyRows, type FaultyRows } from "../store/testing/faultyRows";
-import { freshStore, type FreshStore } from "../store/testing/fresh-store";
-import { maker } from "./maker";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
+import { faultyRows, type FaultyRows } from "../testing/faultyRows";
+import { freshStore, type FreshStore } from "../testing/freshStore";
+import { maker } from "../frame/maker";
 import { RestoreGate } from "./RestoreGate";
 
 const MACHINE = "4c4c4544-0042-3610-8053-b7c04f4d3732";

@@ -3,7 +3,8 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/pr
 import { afterEach, describe, expect, it } from "vitest";
 import { StorageLocationSetup } from "./StorageLocationSetup";
 
-type Answer = unknown | { fail: string };
+/** What a command answers: any value, or { fail } to reject with that text, or { hold }. */
+type Answer = unknown;
 interface Call {
   command: string;
   args: Record<string, string>;
@@ -22,6 +23,7 @@ function installHost(answers: Record<string, Answer[]>) {
         return new Promise((resolve) => pending.push(() => resolve(null)));
       }
       if (answer && typeof answer === "object" && "fail" in answer) {
+        // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors -- the host rejects with its error text, a string
         return Promise.reject((answer as { fail: string }).fail);
       }
       return Promise.resolve(answer ?? null);
@@ -45,8 +47,8 @@ function start() {
   );
 }
 
-const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
-const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
+const field = (label: string) => screen.getByLabelText<HTMLInputElement>(label);
+const button = (name: string | RegExp) => screen.getByRole<HTMLButtonElement>("button", { name });
 
 describe("StorageLocationSetup", () => {
   it("goes straight on in a plain browser", () => {

@@ -22,7 +22,8 @@ export function StorageLocationSetup({ children }: { children: ComponentChildren
   useEffect(() => {
     if (!hasHost()) return;
     let live = true;
-    (async () => {
+    // Fire and forget: each question to the host that fails is caught and logged.
+    void (async () => {
       let configured: unknown;
       try {
         configured = await invokeHost("paths_configured");
@@ -79,10 +80,10 @@ export function StorageLocationSetup({ children }: { children: ComponentChildren
           dbDir={dbDir}
           backupDir={backupDir}
           saving={saving}
-          onBrowseDb={() => browse(setDbDir)}
-          onBrowseBackup={() => browse(setBackupDir)}
-          onUseDefaults={() => save("accept_default_paths")}
-          onSave={() => save("set_data_paths")}
+          onBrowseDb={() => void browse(setDbDir)}
+          onBrowseBackup={() => void browse(setBackupDir)}
+          onUseDefaults={() => void save("accept_default_paths")}
+          onSave={() => void save("set_data_paths")}
         />
       )}
     </>

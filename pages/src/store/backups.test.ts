@@ -18,8 +18,8 @@ import { readRecordText } from "./recordIo";
 import type { RecordRow } from "./rows";
 import { fallbackPassphrase } from "./secrets";
 import { getSettings, saveSettings } from "./settings";
-import { databaseBackupText, installFakeHost, type FakeHost } from "./testing/fake-host";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { databaseBackupText, installFakeHost, type FakeHost } from "../testing/fakeHost";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import { addTransaction, getTransactions, type NewTransaction } from "./tickets";
 import { decryptEnvelope, encryptEnvelope } from "./values";
 
@@ -215,6 +215,7 @@ describe("restoring a backup document", () => {
     const stop = subscribeToChanges(listener);
     const outcome = await restoreBackup(backup());
     stop();
+    // eslint-disable-next-line @typescript-eslint/no-unsafe-assignment -- vitest types its asymmetric matchers as any
     expect(outcome).toEqual({ ok: false, reason: expect.stringMatching(reason) });
     expect(await everything()).toEqual(before);
     expect(listener).not.toHaveBeenCalled();
@@ -282,6 +283,7 @@ describe("with the host", () => {
     const outcome = await restoreBackup("backup_5.bak");
     expect(outcome).toEqual({
       ok: false,
+      // eslint-disable-next-line @typescript-eslint/no-unsafe-assignment -- vitest types its asymmetric matchers as any
       reason: expect.stringContaining("made on another computer"),
     });
     expect(host.callsOf("restore_backup_file")).toEqual([]);
@@ -293,6 +295,7 @@ describe("with the host", () => {
     const outcome = await restoreBackup("backup_6.bak");
     expect(outcome).toEqual({
       ok: false,
+      // eslint-disable-next-line @typescript-eslint/no-unsafe-assignment -- vitest types its asymmetric matchers as any
       reason: expect.stringContaining("fails the integrity check"),
     });
   });

@@ -104,7 +104,9 @@ async function checkBackupFile(filename: string): Promise<BackupCheck> {
       return { format: "database", probe: probe as DatabaseCheck["probe"] };
     }
   }
-  throw `The host gave an answer about ${filename} that this version does not understand.`;
+  throw new Error(
+    `The host gave an answer about ${filename} that this version does not understand.`,
+  );
 }
 
 function foreignBackup(name: string): string {

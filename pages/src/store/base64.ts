@@ -29,14 +29,39 @@ export function bytesToBase64(bytes: Uint8Array): string {
   return ascii.decode(out);
 }
 
-// A plain character class: a grouped pattern would recurse over multi-megabyte values.
-const BASE64 = /^[A-Za-z0-9+/]*={0,2}$/;
+/** Each ASCII code's six bits, or -1 outside the alphabet ("=" included). */
+const VALUES = new Int8Array(128).fill(-1);
+for (let i = 0; i < ALPHABET.length; i++) VALUES[ALPHABET.charCodeAt(i)] = i;
 
-/** The decoded bytes, or null when the text is not padded Base64 without line breaks. */
+/**
+ * The decoded bytes, or null when the text is not padded Base64 without line breaks.
+ * Decoded through a table in one pass: each record a report opens goes through here,
+ * and a pattern check, atob and a copy cost several times more.
+ */
 export function base64ToBytes(text: string): Uint8Array | null {
-  if (text.length % 4 !== 0 || !BASE64.test(text)) return null;
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  const length = text.length;
+  if (length % 4 !== 0) return null;
+  let pad = 0;
+  if (length > 0 && text.charCodeAt(length - 1) === PAD) {
+    pad = text.charCodeAt(length - 2) === PAD ? 2 : 1;
+  }
+  const bytes = new Uint8Array((length / 4) * 3 - pad);
+  const sixBits = (i: number) => {
+    const code = text.charCodeAt(i);
+    return code < 128 ? VALUES[code]! : -1;
+  };
+  let o = 0;
+  for (let i = 0; i < length; i += 4) {
+    const last = i + 4 === length;
+    const a = sixBits(i);
+    const b = sixBits(i + 1);
+    const c = last && pad === 2 ? 0 : sixBits(i + 2);
+    const d = last && pad > 0 ? 0 : sixBits(i + 3);
+    if ((a | b | c | d) < 0) return null;
+    const n = (a << 18) | (b << 12) | (c << 6) | d;
+    bytes[o++] = n >> 16;
+    if (o < bytes.length) bytes[o++] = (n >> 8) & 255;
+    if (o < bytes.length) bytes[o++] = n & 255;
+  }
   return bytes;
 }

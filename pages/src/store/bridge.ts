@@ -52,10 +52,12 @@ export async function invokeHost<T = unknown>(
   args: Record<string, string> = {},
 ): Promise<T> {
   const bridge = hostBridge();
+  // eslint-disable-next-line @typescript-eslint/only-throw-error -- rejects with text, as the host does
   if (!bridge) throw "the desktop host is not available";
   try {
     return (await bridge.invoke(command, args)) as T;
   } catch (error) {
+    // eslint-disable-next-line @typescript-eslint/only-throw-error -- the host's error text, a string, is the contract
     throw typeof error === "string"
       ? error
       : error instanceof Error

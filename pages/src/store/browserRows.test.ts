@@ -1,7 +1,7 @@
 import "fake-indexeddb/auto";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createBrowserRows } from "./browserRows";
-import { describeRowContract } from "./testing/rowContract";
+import { describeRowContract } from "../testing/rowContract";
 
 let databases = 0;
 const freshName = () => `rows-test-${++databases}`;
@@ -9,7 +9,7 @@ const freshName = () => `rows-test-${++databases}`;
 function settled(request: IDBRequest | IDBOpenDBRequest): Promise<void> {
   return new Promise((resolve, reject) => {
     request.onsuccess = () => resolve();
-    request.onerror = () => reject(request.error);
+    request.onerror = () => reject(request.error ?? new Error("the browser database failed"));
   });
 }
 

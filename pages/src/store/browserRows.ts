@@ -155,7 +155,7 @@ function applyBatch(tx: IDBTransaction, batch: readonly RowWrite[], fail: (e: Er
     for (const [index, write] of batch.entries()) {
       if (write.op === "clear") {
         for (const key of changed.keys())
-          if (JSON.parse(key)[0] === write.kind) changed.delete(key);
+          if ((JSON.parse(key) as [string, string])[0] === write.kind) changed.delete(key);
         cleared.add(write.kind);
         steps.push(() => rows.delete(kindKeys(write.kind)));
       } else if (write.op === "delete") {
@@ -224,8 +224,9 @@ export function createBrowserRows(databaseName = "zuvo-duzov-records"): RecordRo
     checkKind(kind);
     checkId(id);
     const db = await database();
-    const row = await settle(db.transaction(ROWS).objectStore(ROWS).get([kind, id]));
-    return (row as BrowserRow | undefined)?.body ?? null;
+    const request = db.transaction(ROWS).objectStore(ROWS).get([kind, id]);
+    const row = (await settle(request)) as BrowserRow | undefined;
+    return row?.body ?? null;
   }
 
   async function query(request: RowQuery): Promise<RowPage> {
@@ -242,7 +243,8 @@ export function createBrowserRows(databaseName = "zuvo-duzov-records"): RecordRo
       .index(BY_DAY)
       .openCursor(range, "prev");
     return new Promise((resolve, reject) => {
-      cursorRequest.onerror = () => reject(cursorRequest.error);
+      cursorRequest.onerror = () =>
+        reject(cursorRequest.error ?? new Error("the browser database failed"));
       cursorRequest.onsuccess = () => {
         const cursor = cursorRequest.result;
         const full = found.length === limit;

@@ -12,8 +12,8 @@ import {
 } from "./credentials";
 import { readRecordText, sealedPut } from "./recordIo";
 import { defaultAdminPassword } from "./secrets";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
-import { hostileTexts } from "./testing/hostile-inputs";
+import { freshStore, type FreshStore } from "../testing/freshStore";
+import { hostileTexts } from "../testing/hostileInputs";
 
 let store: FreshStore;
 beforeEach(() => {

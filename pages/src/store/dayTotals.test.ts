@@ -4,8 +4,8 @@ import { subscribeToChanges } from "./changes";
 import { DAY_TOTAL_KIND, readDayTotals, calendarDays } from "./dayTotals";
 import { sealedPut } from "./recordIo";
 import { setRecordRows } from "./rowStore";
-import { faultyRows } from "./testing/faultyRows";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { faultyRows } from "../testing/faultyRows";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import { emptyDayTotal, noFigures } from "./ticketFigures";
 import {
   addTransaction,

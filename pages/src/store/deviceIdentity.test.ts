@@ -9,9 +9,9 @@ import {
 } from "./passphrase";
 import { setRecordRows } from "./rowStore";
 import type { RowWrite } from "./rows";
-import { installFakeHost, type FakeHost } from "./testing/fake-host";
-import { faultyRows, type FaultyRows } from "./testing/faultyRows";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
+import { faultyRows, type FaultyRows } from "../testing/faultyRows";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 
 const MACHINE = "4C4C4544-0042-3610-8053-B7C04F4D3732";
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;

@@ -8,7 +8,7 @@ import {
   getExpenses,
 } from "./entries";
 import { sealedPut } from "./recordIo";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import type { CommissionInput, ExpenseInput } from "./types";
 
 function commission(person_name: string, date: string): CommissionInput {

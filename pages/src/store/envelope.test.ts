@@ -1,11 +1,20 @@
 import { describe, expect, it } from "vitest";
 import { bytesToBase64 } from "./base64";
-import { openWithPassphrase, sealWithPassphrase } from "./envelope";
-import vectors from "./testing/openssl-vectors.json";
+import { openWithPassphrase, openWithPassphraseNatively, sealWithPassphrase } from "./envelope";
+import vectors from "../testing/openssl-vectors.json";
 
-describe("the OpenSSL salted format", () => {
-  it.each(vectors)("opens what openssl enc sealed under $passphrase", (vector) => {
-    expect(openWithPassphrase(vector.sealed, vector.passphrase)).toBe(vector.plain);
+// Both ways of opening must give the same answers, null included.
+const openers: [string, (sealed: string, passphrase: string) => Promise<string | null>][] = [
+  ["in script", (sealed, passphrase) => Promise.resolve(openWithPassphrase(sealed, passphrase))],
+  [
+    "with Web Crypto",
+    (sealed, passphrase) => openWithPassphraseNatively(sealed, passphrase, crypto.subtle),
+  ],
+];
+
+describe.each(openers)("the OpenSSL salted format, opened %s", (_way, open) => {
+  it.each(vectors)("opens what openssl enc sealed under $passphrase", async (vector) => {
+    expect(await open(vector.sealed, vector.passphrase)).toBe(vector.plain);
   });
 
   it.each([
@@ -17,21 +26,18 @@ describe("the OpenSSL salted format", () => {
       "a list of several megabytes",
       JSON.stringify(Array.from({ length: 200_000 }, (_, i) => ({ i }))),
     ],
-  ])("round-trips %s", (_name, text) => {
+  ])("round-trips %s", async (_name, text) => {
     const sealed = sealWithPassphrase(text, "ZQ-DUZOV0123456789abcdef01234567");
     expect(sealed.startsWith("U2FsdGVkX1")).toBe(true);
     expect(sealed).not.toMatch(/\s/);
-    expect(openWithPassphrase(sealed, "ZQ-DUZOV0123456789abcdef01234567")).toBe(text);
+    expect(await open(sealed, "ZQ-DUZOV0123456789abcdef01234567")).toBe(text);
   });
 
-  it("seals the same text differently every time (fresh salt)", () => {
+  it("seals the same text differently every time (fresh salt)", async () => {
     const first = sealWithPassphrase("same", "p");
     const second = sealWithPassphrase("same", "p");
     expect(first).not.toBe(second);
-    expect([openWithPassphrase(first, "p"), openWithPassphrase(second, "p")]).toEqual([
-      "same",
-      "same",
-    ]);
+    expect([await open(first, "p"), await open(second, "p")]).toEqual(["same", "same"]);
   });
 
   const sealed = sealWithPassphrase("ZQ1:secret", "right");
@@ -50,7 +56,7 @@ describe("the OpenSSL salted format", () => {
     ],
     // openssl enc over the bytes "ZQ1:" ff fe c3, which are not UTF-8.
     ["plain bytes that are not UTF-8", "U2FsdGVkX1/7xfzAUDa3wiQIo9MDo4r+cR2T9Ih2Em8=", "right"],
-  ])("gives null for %s", (_name, text, passphrase) => {
-    expect(openWithPassphrase(text, passphrase)).toBeNull();
+  ])("gives null for %s", async (_name, text, passphrase) => {
+    expect(await open(text, passphrase)).toBeNull();
   });
 });

@@ -35,20 +35,54 @@ export function sealWithPassphrase(text: string, passphrase: string): string {
   return bytesToBase64(concatBytes(MAGIC, salt, ciphertext));
 }
 
+/** The salt and ciphertext of a sealed text, or null when it is not the salted format. */
+function unpack(sealed: string): { salt: Uint8Array; ciphertext: Uint8Array } | null {
+  const bytes = base64ToBytes(sealed);
+  if (!bytes || bytes.length < MAGIC.length + SALT_LENGTH + 16) return null;
+  for (let i = 0; i < MAGIC.length; i++) if (bytes[i] !== MAGIC[i]) return null;
+  const ciphertext = bytes.subarray(MAGIC.length + SALT_LENGTH);
+  if (ciphertext.length % 16 !== 0) return null;
+  return { salt: bytes.subarray(MAGIC.length, MAGIC.length + SALT_LENGTH), ciphertext };
+}
+
 /**
  * The text sealed under the passphrase, or null when the input is not the salted
  * format, the padding is wrong (usually a wrong passphrase) or the bytes are not UTF-8.
  */
 export function openWithPassphrase(sealed: string, passphrase: string): string | null {
-  const bytes = base64ToBytes(sealed);
-  if (!bytes || bytes.length < MAGIC.length + SALT_LENGTH + 16) return null;
-  for (let i = 0; i < MAGIC.length; i++) if (bytes[i] !== MAGIC[i]) return null;
-  const salt = bytes.subarray(MAGIC.length, MAGIC.length + SALT_LENGTH);
-  const ciphertext = bytes.subarray(MAGIC.length + SALT_LENGTH);
-  if (ciphertext.length % 16 !== 0) return null;
-  const { key, iv } = deriveKeyAndIv(passphrase, salt);
+  const packed = unpack(sealed);
+  if (!packed) return null;
+  const { key, iv } = deriveKeyAndIv(passphrase, packed.salt);
   try {
-    return strictUtf8.decode(cbc(key, iv).decrypt(ciphertext));
+    return strictUtf8.decode(cbc(key, iv).decrypt(packed.ciphertext));
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The same as openWithPassphrase, with the AES step done by the platform's Web Crypto:
+ * a report opens a hundred thousand records, and native AES takes a fraction of the
+ * time the script's own does. The answers are the same, null included.
+ */
+export async function openWithPassphraseNatively(
+  sealed: string,
+  passphrase: string,
+  subtle: SubtleCrypto,
+): Promise<string | null> {
+  const packed = unpack(sealed);
+  if (!packed) return null;
+  const { key, iv } = deriveKeyAndIv(passphrase, packed.salt);
+  // Every array here is over a plain ArrayBuffer (none is shared), as Web Crypto wants.
+  const plainBuffer = (bytes: Uint8Array) => bytes as Uint8Array<ArrayBuffer>;
+  try {
+    const aesKey = await subtle.importKey("raw", plainBuffer(key), "AES-CBC", false, ["decrypt"]);
+    const plain = await subtle.decrypt(
+      { name: "AES-CBC", iv: plainBuffer(iv) },
+      aesKey,
+      plainBuffer(packed.ciphertext),
+    );
+    return strictUtf8.decode(plain);
   } catch {
     return null;
   }

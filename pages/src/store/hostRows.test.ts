@@ -4,8 +4,8 @@ import { join } from "node:path";
 import { afterAll, afterEach, describe, expect, it, vi } from "vitest";
 import { createHostRows } from "./hostRows";
 import { RowConflict, type RecordKind, type RowWrite } from "./rows";
-import { startCommandPipe, type CommandPipe } from "./testing/commandPipe";
-import { describeRowContract } from "./testing/rowContract";
+import { startCommandPipe, type CommandPipe } from "../testing/commandPipe";
+import { describeRowContract } from "../testing/rowContract";
 
 const running: CommandPipe[] = [];
 const folders: string[] = [];

@@ -96,7 +96,7 @@ export function createHostRows(): RecordRows {
       const rows = value.rows.map(storedRow);
       const next = value.next;
       if (rows.every((row) => row !== null) && (typeof next === "string" || next === null))
-        return { rows: rows as StoredRow[], next };
+        return { rows, next };
     }
     throw unexpected("record_query", value);
   }

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { getMessagingChannel, saveMessagingChannel, type MessagingChannel } from "./messaging";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
-import { hostileTexts } from "./testing/hostile-inputs";
+import { freshStore, type FreshStore } from "../testing/freshStore";
+import { hostileTexts } from "../testing/hostileInputs";
 
 let store: FreshStore;
 beforeEach(() => {

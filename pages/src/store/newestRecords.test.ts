@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { addCommission } from "./entries";
 import { newestRecords } from "./newestRecords";
-import { freshStore } from "./testing/fresh-store";
+import { freshStore } from "../testing/freshStore";
 import type { Commission } from "./types";
 
 async function paid(names: string[], date: string) {

@@ -1,7 +1,7 @@
 // A record out of a row's sealed body. Kept apart from the row store, so a report
 // built in another thread opens the tickets it is handed without the store's rows.
 
-import { decryptEnvelope } from "./values";
+import { decryptEnvelope, decryptEnvelopeNatively } from "./values";
 
 export function parseJson(text: string): unknown {
   try {
@@ -13,7 +13,15 @@ export function parseJson(text: string): unknown {
 
 /** The record a row's body holds; null when it does not open here or is not a JSON object. */
 export function openRecord<T>(body: string): T | null {
-  const text = decryptEnvelope(body);
+  return recordOf<T>(decryptEnvelope(body));
+}
+
+/** openRecord with the platform's Web Crypto doing the AES. */
+export async function openRecordNatively<T>(body: string, subtle: SubtleCrypto): Promise<T | null> {
+  return recordOf<T>(await decryptEnvelopeNatively(body, subtle));
+}
+
+function recordOf<T>(text: string | null): T | null {
   const record = text === null ? undefined : parseJson(text);
   return typeof record === "object" && record !== null && !Array.isArray(record)
     ? (record as T)

@@ -5,9 +5,9 @@ import { openRecordStore } from "./openRecordStore";
 import { devicePassphrase, scrambleDeviceId, storePassphrase } from "./passphrase";
 import { setRecordRows } from "./rowStore";
 import { getSettings } from "./settings";
-import { installFakeHost } from "./testing/fake-host";
-import { faultyRows, refuseTimes } from "./testing/faultyRows";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { installFakeHost } from "../testing/fakeHost";
+import { faultyRows, refuseTimes } from "../testing/faultyRows";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 
 const OLD_DEVICE = "9b2f6c1e-3d4a-4b5c-8d6e-7f8091a2b3c4";
 

@@ -2,7 +2,7 @@
 // what the passphrase is made from, the thread adopts it and opens the bodies it gets.
 // Only the store's own code there ever makes the passphrase.
 
-import { openRecord } from "./openRecord";
+import { openRecord, openRecordNatively } from "./openRecord";
 import { adoptDeviceId, currentDeviceId } from "./passphrase";
 import type { Transaction } from "./types";
 
@@ -28,4 +28,17 @@ export function openTickets(bodies: readonly string[]): Transaction[] {
     if (ticket !== null) tickets.push(ticket);
   }
   return tickets;
+}
+
+/**
+ * openTickets with the AES done by the platform's Web Crypto where there is one (a
+ * worker of the web view has it): a year's report opens every ticket of the year.
+ */
+export async function openTicketsNatively(bodies: readonly string[]): Promise<Transaction[]> {
+  const subtle = globalThis.crypto?.subtle as SubtleCrypto | undefined;
+  if (!subtle) return openTickets(bodies);
+  const opened = await Promise.all(
+    bodies.map((body) => openRecordNatively<Transaction>(body, subtle)),
+  );
+  return opened.filter((ticket): ticket is Transaction => ticket !== null);
 }

@@ -40,7 +40,8 @@ export function createdOf(record: Record<string, unknown>): string {
 
 /** A ticket's day: the date in its number, else the local day of its moments. */
 export function ticketDayOf(record: Record<string, unknown>): string {
-  const match = /^(\d{4})(\d{2})(\d{2})-ZUVO-/.exec(String(record.ticket_number ?? ""));
+  const number = typeof record.ticket_number === "string" ? record.ticket_number : "";
+  const match = /^(\d{4})(\d{2})(\d{2})-ZUVO-/.exec(number);
   const fromNumber = match ? `${match[1]}-${match[2]}-${match[3]}` : "";
   if (isDayText(fromNumber)) return fromNumber;
   return localDayOfMoment(record.created_at) || localDayOfMoment(record.transaction_date);

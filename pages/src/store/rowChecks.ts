@@ -95,6 +95,8 @@ function checkWrite(write: RowWrite, at: string): void {
 
 /** Refuses a malformed batch whole, naming the operation's index and field. */
 export function checkBatch(batch: readonly RowWrite[]): void {
-  if (!Array.isArray(batch)) throw new Error("batch must be a list of operations");
+  // Typed, but it may come from outside: the list itself is checked too.
+  const list: unknown = batch;
+  if (!Array.isArray(list)) throw new Error("batch must be a list of operations");
   batch.forEach((write, index) => checkWrite(write, `batch[${index}]`));
 }

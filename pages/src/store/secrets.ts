@@ -1,4 +1,4 @@
-// The build's secrets, fixed when the pages are built (pages/build-settings.ts).
+// The build's secrets, fixed when the pages are built (pages/buildSettings.ts).
 // Every other module takes them from here.
 
 const build = __DUZOV_BUILD_SETTINGS__;

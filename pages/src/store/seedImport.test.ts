@@ -2,7 +2,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { defaultBuildSettings } from "../../build-settings";
+import { defaultBuildSettings } from "../../buildSettings";
 import { getCredentials, isSignedIn, signIn } from "./credentials";
 import { DEVICE_ROW_ID, ensureDeviceIdentity } from "./deviceIdentity";
 import { getCommissions, getExpenses } from "./entries";
@@ -19,9 +19,9 @@ import { setRecordRows } from "./rowStore";
 import { databasePassphrase, fallbackPassphrase } from "./secrets";
 import { importSeedData, SEED_IMPORT_ID } from "./seedImport";
 import { getSettings } from "./settings";
-import { installFakeHost, type FakeHost } from "./testing/fake-host";
-import { faultyRows, refuseTimes } from "./testing/faultyRows";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
+import { faultyRows, refuseTimes } from "../testing/faultyRows";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import { addTransaction, getTransactions } from "./tickets";
 import { decryptEnvelope, openEnvelopeWith } from "./values";
 
@@ -327,10 +327,10 @@ describe("the database file under the host", () => {
   });
 
   it.skipIf(databasePassphrase !== defaultBuildSettings.dbPassphrase)(
-    "imports the file sealed by openssl enc (testing/seed-database.enc)",
+    "imports the file sealed by openssl enc (src/testing/seed-database.enc)",
     async () => {
       host.databaseFile = readFileSync(
-        join(import.meta.dirname, "testing/seed-database.enc"),
+        join(import.meta.dirname, "../testing/seed-database.enc"),
         "utf8",
       );
       expect(await importSeedData()).toEqual({ state: "imported", records: 7 });
@@ -357,7 +357,7 @@ describe("the browser database of older versions", () => {
         const tx = open.result.transaction("kv", "readwrite");
         tx.objectStore("kv").put(text, "all_data");
         tx.oncomplete = () => (open.result.close(), resolve());
-        tx.onerror = () => reject(tx.error);
+        tx.onerror = () => reject(tx.error ?? new Error("the browser database failed"));
       };
     });
   }

@@ -79,7 +79,7 @@ async function browserSnapshotText(): Promise<string | null> {
   if (!db) return null;
   try {
     if (!db.objectStoreNames.contains(SEED_DB_STORE)) return null;
-    const value = await settled(
+    const value: unknown = await settled(
       db.transaction(SEED_DB_STORE, "readonly").objectStore(SEED_DB_STORE).get(SEED_DB_KEY),
     );
     return typeof value === "string" ? value : null;

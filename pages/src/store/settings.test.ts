@@ -3,8 +3,8 @@ import { subscribeToChanges } from "./changes";
 import { sealedPut } from "./recordIo";
 import { setRecordRows } from "./rowStore";
 import { defaultSettings, getSettings, saveSettings } from "./settings";
-import { faultyRows, refuseTimes } from "./testing/faultyRows";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { faultyRows, refuseTimes } from "../testing/faultyRows";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 
 let store: FreshStore;
 beforeEach(() => {

@@ -39,7 +39,7 @@ export const defaultSettings: Readonly<Settings> = Object.freeze({
 
 function withDefaults(stored: unknown): Settings {
   return typeof stored === "object" && stored !== null && !Array.isArray(stored)
-    ? ({ ...defaultSettings, ...stored } as Settings)
+    ? { ...defaultSettings, ...stored }
     : { ...defaultSettings };
 }
 

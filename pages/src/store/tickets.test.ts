@@ -4,8 +4,8 @@ import { decryptEnvelope } from "./values";
 import { READ_PAGE_ROWS, sealedPut } from "./recordIo";
 import { setRecordRows } from "./rowStore";
 import { RowConflict } from "./rows";
-import { faultyRows, refusePutsOf, refuseTimes, type FaultyRows } from "./testing/faultyRows";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { faultyRows, refusePutsOf, refuseTimes, type FaultyRows } from "../testing/faultyRows";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import {
   addTransaction,
   clearTransactions,

@@ -56,8 +56,11 @@ export interface TransactionInput extends CategoryFields {
   member_price: number;
   total_amount: number;
   currency: string;
-  /** Older records may lack it; readers count a missing method as cash. */
-  payment_method?: PaymentMethod | string;
+  /**
+   * A PaymentMethod on the tickets this version issues; older records may hold another text
+   * or lack it, and readers count a missing method as cash.
+   */
+  payment_method?: string;
   notes: null;
 }
 

@@ -10,7 +10,7 @@ import {
 import { readRecordText, sealedPut } from "./recordIo";
 import { fallbackPassphrase } from "./secrets";
 import { getSettings, saveSettings } from "./settings";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import { decryptEnvelope, encryptEnvelope, openEnvelopeWith } from "./values";
 
 const DEVICE_ID = "9b2f6c1e-3d4a-4b5c-8d6e-7f8091a2b3c4";

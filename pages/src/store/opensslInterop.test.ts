@@ -6,8 +6,8 @@ import { adoptDeviceId, devicePassphrase } from "./passphrase";
 import { readRecordText, sealedPut } from "./recordIo";
 import { databasePassphrase, fallbackPassphrase } from "./secrets";
 import { importSeedData } from "./seedImport";
-import { installFakeHost, type FakeHost } from "./testing/fake-host";
-import { freshStore, type FreshStore } from "./testing/fresh-store";
+import { installFakeHost, type FakeHost } from "../testing/fakeHost";
+import { freshStore, type FreshStore } from "../testing/freshStore";
 import { getExpenses } from "./entries";
 
 const DEVICE_ID = "4c4c4544-0042-3610-8053-b7c04f4d3732";

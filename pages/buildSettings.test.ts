@@ -1,9 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  buildSettingsDefine,
-  defaultBuildSettings,
-  resolveBuildSettings,
-} from "../../build-settings";
+import { buildSettingsDefine, defaultBuildSettings, resolveBuildSettings } from "./buildSettings";
 
 describe("build settings", () => {
   it("are the defaults when no DUZOV_* variable is set, or one is empty", () => {
@@ -51,6 +47,7 @@ describe("build settings", () => {
 
   it("never echo a rejected secret in the message", () => {
     expect(() => resolveBuildSettings({ DUZOV_DB_PASSPHRASE: "my-secret-value" })).toThrow(
+      // eslint-disable-next-line @typescript-eslint/no-unsafe-assignment -- vitest types its asymmetric matchers as any
       expect.objectContaining({ message: expect.not.stringContaining("my-secret-value") }),
     );
   });

@@ -3,12 +3,12 @@
 
 import "fake-indexeddb/auto";
 import { IDBFactory } from "fake-indexeddb";
-import { createBrowserRows } from "../browserRows";
-import { adoptDeviceId } from "../passphrase";
-import { setRecordRows } from "../rowStore";
-import type { RecordRows } from "../rows";
-import { setStorageAreas } from "../storage";
-import { MemoryStorage } from "./memory-storage";
+import { createBrowserRows } from "../store/browserRows";
+import { adoptDeviceId } from "../store/passphrase";
+import { setRecordRows } from "../store/rowStore";
+import type { RecordRows } from "../store/rows";
+import { setStorageAreas } from "../store/storage";
+import { MemoryStorage } from "./memoryStorage";
 
 export interface FreshStore {
   local: MemoryStorage;

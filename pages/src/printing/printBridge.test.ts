@@ -4,7 +4,7 @@ import { printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
 
 function hostAnswering(answer: () => Promise<unknown>) {
   const invoke = vi.fn((_command: string, _args?: Record<string, string>) => answer());
-  window.__DUZOV_HOST__ = { invoke } as unknown as NonNullable<Window["__DUZOV_HOST__"]>;
+  window.__DUZOV_HOST__ = { invoke };
   return invoke;
 }
 
@@ -30,6 +30,7 @@ describe("the print commands", () => {
   });
 
   it("gives the host's reason when the print failed, without throwing", async () => {
+    // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors -- the host rejects with its error text, a string
     hostAnswering(() => Promise.reject('The printer "TM" did not print: Printer TM not found'));
     expect(await printWindowPageOnHost("summary", "dialog")).toEqual({
       kind: "failed",

@@ -12,15 +12,15 @@ import { fileURLToPath } from "node:url";
 
 export const commandPipePath =
   process.env.DUZOV_COMMAND_PIPE ||
-  fileURLToPath(new URL("../../../../build/duzov-command-pipe", import.meta.url));
+  fileURLToPath(new URL("../../../build/duzov-command-pipe", import.meta.url));
 
 export interface CommandPipe {
   /** The folder the host takes for its executable's: paths.json and data/ live there. */
   exeDir: string;
   /** Like the host bridge's invoke: resolves with the value, rejects with the error text. */
-  invoke(command: string, args?: Record<string, string>): Promise<unknown>;
+  invoke: (command: string, args?: Record<string, string>) => Promise<unknown>;
   /** Ends the tool; removes the folder unless it was given. */
-  close(): Promise<void>;
+  close: () => Promise<void>;
 }
 
 interface Waiting {
@@ -59,7 +59,8 @@ export async function startCommandPipe(exeDir?: string): Promise<CommandPipe> {
     if (!entry) return end(new Error(`${commandPipePath} answered unasked: ${line}`));
     let reply: { ok?: unknown; value?: unknown; error?: unknown };
     try {
-      reply = JSON.parse(line);
+      const parsed: unknown = JSON.parse(line);
+      reply = typeof parsed === "object" && parsed !== null ? parsed : {};
     } catch {
       return entry.reject(
         new Error(`${commandPipePath} answered a line that is not JSON: ${line}`),

@@ -1,10 +1,14 @@
 import { useEffect, useState } from "preact/hooks";
 import type { Settings } from "../store/types";
 import { printTicketOnHost } from "./hostPrint";
-import { buildTicketPrintData } from "./issueTicket";
+import { buildTicketPrintData } from "./ticketPrintData";
 import { emptyParty, partyCategories } from "./party";
-import { choosePrinterOnHost, chosenPrinterOnHost, type ChosenPrinter } from "./printBridge";
-import { CANCELLED_REASON } from "./printJobs";
+import {
+  CANCELLED_REASON,
+  choosePrinterOnHost,
+  chosenPrinterOnHost,
+  type ChosenPrinter,
+} from "./printBridge";
 import { buildTicketDocument } from "./ticketDocument";
 
 /** The number printed on a test ticket: no day's serial is used for it. */
@@ -79,10 +83,15 @@ export function TicketPrinterRow({ settings }: { settings: Settings }) {
         </span>
       </div>
       <div class="ticket-printer-actions">
-        <button type="button" class="btn btn-outline" disabled={busy} onClick={change}>
+        <button type="button" class="btn btn-outline" disabled={busy} onClick={() => void change()}>
           Change…
         </button>
-        <button type="button" class="btn btn-outline" disabled={busy} onClick={printTest}>
+        <button
+          type="button"
+          class="btn btn-outline"
+          disabled={busy}
+          onClick={() => void printTest()}
+        >
           Print test ticket
         </button>
       </div>

@@ -8,8 +8,8 @@ import {
   type RecordKind,
   type RecordRows,
   type RowWrite,
-} from "../rows";
-import { hostileTexts } from "./hostile-inputs";
+} from "../store/rows";
+import { hostileTexts } from "./hostileInputs";
 import vectors from "./openssl-vectors.json";
 
 const KIND = "transaction";

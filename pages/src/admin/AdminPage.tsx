@@ -1,9 +1,9 @@
 import { lazy } from "preact-iso";
-import { AppHeader } from "./AppHeader";
+import { AppHeader } from "../frame/AppHeader";
 import "./admin-page.css";
 
 // The console's code is fetched only when "/admin" is first opened.
-const AdminPanel = lazy(() => import("../admin/AdminPanel").then((m) => m.AdminPanel));
+const AdminPanel = lazy(() => import("./AdminPanel").then((m) => m.AdminPanel));
 
 /** The admin screen at "/admin": the header with the way back, then the console. */
 export function AdminPage() {

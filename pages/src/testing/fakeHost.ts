@@ -3,10 +3,12 @@
 // record commands of backups work on the rows the store uses (recordRows()); a
 // database backup is a text that begins like an SQLite file, then the rows as JSON.
 
-import type { HostCommand } from "../bridge";
-import { backupsToKeep } from "../backupRetention";
-import { recordRows } from "../rowStore";
-import type { RecordKind, RecordRow, RowWrite } from "../rows";
+/* eslint-disable @typescript-eslint/only-throw-error -- the host rejects with its error text, a string, and so does its stand-in */
+
+import type { HostCommand } from "../store/bridge";
+import { backupsToKeep } from "../store/backupRetention";
+import { recordRows } from "../store/rowStore";
+import type { RecordKind, RecordRow, RowWrite } from "../store/rows";
 
 export interface HostCall {
   command: string;

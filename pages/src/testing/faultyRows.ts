@@ -1,7 +1,7 @@
 // Rows that fail where a test says, around real ones: a full disk, a damaged file,
 // another window that got there first.
 
-import type { RecordRows, RowStoreStatus, RowWrite } from "../rows";
+import type { RecordRows, RowStoreStatus, RowWrite } from "../store/rows";
 
 export interface FaultyRows extends RecordRows {
   /** The error a batch fails with (nothing of it written); undefined lets it through. */
@@ -24,6 +24,7 @@ export function faultyRows(inner: RecordRows): FaultyRows {
     async write(batch) {
       await rows.beforeWrite?.(batch);
       const error = rows.refuse?.(batch);
+      // eslint-disable-next-line @typescript-eslint/only-throw-error -- the refusal as the test gave it: an Error, or the host's text
       if (error !== undefined) throw error;
       rows.batches.push(batch);
       await inner.write(batch);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes seed-database.enc: a database file as older versions wrote it, sealed by the
-# openssl command itself under the default build settings (pages/build-settings.ts).
+# openssl command itself under the default build settings (pages/buildSettings.ts).
 # The records inside are sealed by openssl too: under the device passphrase of the
 # stored identifier, under the fallback passphrase, and one plain from before encryption.
 set -eu

@@ -13,6 +13,9 @@ export type PrintOutcome =
   | { kind: "cancelled" }
   | { kind: "failed"; reason: string };
 
+/** What a cancelled print says, wherever it is told: the counter's print problem, the test ticket. */
+export const CANCELLED_REASON = "Printing was cancelled in the print dialog.";
+
 /** The printer chosen for a kind, as the admin console shows it. */
 export interface ChosenPrinter {
   printer: string;

@@ -1,0 +1,15 @@
+import { defineConfig } from "vitest/config";
+import preact from "@preact/preset-vite";
+import { buildSettingsDefine } from "./buildSettings";
+
+/** The unit suite: the tests beside the code, and the build settings' own beside them. */
+export const unitTests = {
+  include: ["src/**/*.test.ts", "src/**/*.test.tsx", "buildSettings.test.ts"],
+  environment: "node",
+};
+
+export default defineConfig({
+  plugins: [preact()],
+  define: buildSettingsDefine(process.env),
+  test: unitTests,
+});

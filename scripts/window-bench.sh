@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# One benchmark of the real window, by its name in bench.d ("records", "reports-tab"):
+# the window suite runs with DUZOV_WINDOW_BENCH set to the name in camelCase, its figures
+# are printed, and on failure the tail of its output. The stores are filled through the
+# host's record_write, so both programs must be built.
+set -euo pipefail
+name=${1:?usage: window-bench.sh NAME}
+bench=$(sed -E 's/-(.)/\U\1/g' <<<"$name")
+cd "$(dirname "$0")/.."
+for tool in build/zuvo-duzov build/duzov-command-pipe; do
+  if [ ! -x "$tool" ]; then
+    echo "$name: $tool is missing; run make build first" >&2
+    exit 1
+  fi
+done
+out=$(mktemp)
+log=$(mktemp)
+trap 'rm -f "$out" "$log"' EXIT
+started=$SECONDS
+if ! (cd pages && DUZOV_WINDOW_BENCH=$bench DUZOV_BENCH_OUT="$out" \
+  npx vitest run --config vitest.window.config.ts --reporter=dot >"$log" 2>&1); then
+  cat "$out"
+  echo "$name: the benchmark failed; its output:" >&2
+  tail -n 60 "$log" >&2
+  exit 1
+fi
+cat "$out"
+echo "$name benchmark: $((SECONDS - started)) s in all"
