@@ -6,7 +6,7 @@ BUILD_DIR := build
 JOBS ?= $(shell nproc)
 DUZOV_ENV := DUZOV_DEVICE_PREFIX DUZOV_FALLBACK_PASSPHRASE DUZOV_SCRAMBLE_KEY DUZOV_DB_PASSPHRASE DUZOV_DEFAULT_ADMIN_PASSWORD
 
-.PHONY: setup pages host build run test check-format test-host test-pages test-browser test-window bench format clean
+.PHONY: setup pages host tidy build run test check-format test-host test-pages test-browser test-window bench format clean
 .PHONY: sanitize-build test-sanitize fuzz-build fuzz test-fuzz-corpus
 .PHONY: test-windows
 
@@ -23,6 +23,16 @@ pages: setup
 host: pages
 	cmake --preset default -DDUZOV_WERROR=ON >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# clang-tidy (.clang-tidy) over the host's own code: the portable core, the Linux window and the
+# tools; the tests and fuzz targets are left out. It reads build/compile_commands.json, which the
+# configure step writes, so it needs no build and no pages.
+TIDY_SOURCES := ^$(CURDIR)/host/(core|tools|platform/linux)/(?!tests/)
+
+tidy: setup
+	cmake --preset default -DDUZOV_WERROR=ON >/dev/null
+	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet '$(TIDY_SOURCES)' >$(BUILD_DIR)/tidy.log 2>&1 || \
+	  { grep -E -A3 '(warning|error):' $(BUILD_DIR)/tidy.log; echo "make tidy: clang-tidy found the above"; exit 1; }
 
 build: pages host
 
@@ -82,7 +92,7 @@ test-windows: setup
 	@test -d $(WINDOWS_BUILD_DIR)/wine-prefix || $(WINE_ENV) $(WINE) wineboot -i
 	$(WINE_ENV) $(WINE) $(WINDOWS_BUILD_DIR)/host/platform/windows/tests/duzov_windows_tests.exe --gtest_brief=1
 
-test: check-format test-host test-sanitize test-fuzz-corpus test-windows test-pages test-browser test-window
+test: check-format tidy test-host test-sanitize test-fuzz-corpus test-windows test-pages test-browser test-window
 	@echo "make test: all checks and tests passed"
 
 bench: build

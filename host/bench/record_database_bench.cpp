@@ -72,7 +72,7 @@ RecordDatabase& database() {
 
 // What issuing one ticket writes: the ticket and the day's serial counter, guarded, in one
 // transaction on the disk before it returns.
-void DurableTicketBatch(benchmark::State& state) {
+void durableTicketBatch(benchmark::State& state) {
   RecordDatabase& db = database();
   int n = 0;
   std::optional<std::string> serial = db.read("serial", "20241231").value();
@@ -96,9 +96,9 @@ void DurableTicketBatch(benchmark::State& state) {
     ++n;
   }
 }
-BENCHMARK(DurableTicketBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(durableTicketBatch)->Unit(benchmark::kMillisecond);
 
-void QueryPageOfADay(benchmark::State& state) {
+void queryPageOfADay(benchmark::State& state) {
   RecordDatabase& db = database();
   for (auto _ : state) {
     Result<RecordPage> page =
@@ -106,31 +106,31 @@ void QueryPageOfADay(benchmark::State& state) {
     benchmark::DoNotOptimize(page);
   }
 }
-BENCHMARK(QueryPageOfADay)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(queryPageOfADay)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void CountAYear(benchmark::State& state) {
+void countAYear(benchmark::State& state) {
   RecordDatabase& db = database();
   for (auto _ : state)
     benchmark::DoNotOptimize(db.count("transaction", {"2024-01-01", "2024-12-31"}));
 }
-BENCHMARK(CountAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(countAYear)->Unit(benchmark::kMillisecond);
 
 // The checks at every start: open, header, schema, stamp.
-void OpenAtStart(benchmark::State& state) {
+void openAtStart(benchmark::State& state) {
   database();
   for (auto _ : state) benchmark::DoNotOptimize(RecordDatabase::open(benchFile()));
 }
-BENCHMARK(OpenAtStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(openAtStart)->Unit(benchmark::kMillisecond);
 
 // What check_backup_file costs for a year's backup: SQLite's integrity check.
-void CheckABackup(benchmark::State& state) {
+void checkABackup(benchmark::State& state) {
   database();
   for (auto _ : state) {
     auto checked = openCheckedBackup(benchFile());
     if (!checked) state.SkipWithError(checked.error().c_str());
   }
 }
-BENCHMARK(CheckABackup)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(checkABackup)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "active_database.hpp"
 
-#include <chrono>
 #include <system_error>
 
 #include "database_copy.hpp"
@@ -15,16 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kDamagedStem = "morvane-records.damaged-";
-// SQLite's companions of a database file, which belong to it when it moves.
-constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm", "-journal"};
-
-std::int64_t nowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-fs::path withSuffix(const fs::path& file, const char* suffix) { return fs::path(file) += suffix; }
 
 }  // namespace
 
@@ -38,7 +27,7 @@ Status ActiveDatabase::follow() {
   // (with its copy of the records, see database_folder.hpp) applies from the next start.
   if (lock_) return Done{};
   inUseElsewhere_ = false;
-  Result<fs::path> folder = resolve_db_dir(context_);
+  Result<fs::path> folder = resolveDbDir(context_);
   if (!folder) return Error{folder.error()};
   const fs::path chosen = fs::absolute(folder.value()).lexically_normal();
   const fs::path requested = chosen / kRecordDatabaseFileName;
@@ -102,23 +91,10 @@ Error ActiveDatabase::noteFailure(const std::string& error) {
 }
 
 Status ActiveDatabase::replaceWith(SqliteConnection& backup) {
-  // The backup is copied beside the database first, so a failed copy changes nothing.
-  const fs::path incoming = withSuffix(file_, ".incoming");
-  if (Status copied = copyDatabase(backup, incoming); !copied) return copied;
+  // A damaged file has no database open on it (switchTo and noteFailure see to that); letting
+  // go here only makes sure that nothing holds the file while it moves aside.
   database_.reset();
-
-  const fs::path aside =
-      file_.parent_path() / (std::string(kDamagedStem) + std::to_string(nowMilliseconds()) + ".db");
-  for (const char* suffix : kCompanionSuffixes) {
-    const fs::path companion = withSuffix(file_, suffix);
-    if (!existsAt(companion)) continue;
-    if (Status moved = renameFile(companion, withSuffix(aside, suffix)); !moved) {
-      removeFile(incoming);
-      return moved;
-    }
-  }
-  if (Status installed = renameFile(incoming, file_); !installed) return installed;
-  syncFolder(file_.parent_path());
+  if (Status replaced = replaceWithCopy(backup, file_, kDamagedStem); !replaced) return replaced;
 
   damage_.reset();
   Result<std::unique_ptr<RecordDatabase>> opened = RecordDatabase::open(file_);

@@ -35,16 +35,16 @@ bool endsWithBackupSuffix(std::string_view name) {
 
 // The name rule comes before any folder is resolved, so it answers even without a folder.
 Result<fs::path> backupTarget(const HostContext& context, const std::string& filename) {
-  const Status valid = validate_backup_filename(filename);
+  const Status valid = validateBackupFilename(filename);
   if (!valid) return Error{valid.error()};
-  Result<fs::path> folder = resolve_backup_dir(context);
+  Result<fs::path> folder = resolveBackupDir(context);
   if (!folder) return folder;
   return folder.value() / pathFromText(filename);
 }
 
 }  // namespace
 
-Status validate_backup_filename(std::string_view filename) {
+Status validateBackupFilename(std::string_view filename) {
   const bool valid =
       !filename.empty() && filename.size() <= kMaxFilenameBytes &&
       filename.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
@@ -74,7 +74,7 @@ Result<json> save_backup_file(const HostContext& context, const std::string& fil
 }
 
 Result<json> list_backup_files(const HostContext& context) {
-  Result<fs::path> folder = resolve_backup_dir(context);
+  Result<fs::path> folder = resolveBackupDir(context);
   if (!folder) return Error{folder.error()};
   if (!existsAt(folder.value())) return json::array();
 

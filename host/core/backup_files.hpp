@@ -7,19 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "json.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
 
-using json = nlohmann::ordered_json;
-
 inline constexpr const char* kInvalidBackupFilename = "invalid backup filename";
 
 // 1 to 128 bytes, no "/", "\" or NUL, no "..", no ":" as second character, ends in ".bak".
-Status validate_backup_filename(std::string_view filename);
+Status validateBackupFilename(std::string_view filename);
 
 // Names at least four bytes long ending in ".bak", greatest bytes first, so the pages'
 // "backup_" + milliseconds + ".bak" names come newest first.

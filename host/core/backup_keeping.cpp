@@ -47,10 +47,10 @@ class SetAside {
 
 Result<fs::path> backupFileNamed(const ActiveDatabase& active, std::string_view command,
                                  std::string_view key, const std::string& filename) {
-  if (Status valid = validate_backup_filename(filename); !valid) {
+  if (Status valid = validateBackupFilename(filename); !valid) {
     return invalidArgument(command, key, valid.error());
   }
-  Result<fs::path> folder = resolve_backup_dir(active.context());
+  Result<fs::path> folder = resolveBackupDir(active.context());
   if (!folder) return folder;
   return folder.value() / pathFromText(filename);
 }

@@ -5,14 +5,11 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "active_database.hpp"
+#include "json.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
 
 // Runs on the database thread: like record_backup, but the backup named `keep` stays in the
 // backup folder whatever the pruning would take. The new backup's name, or null when nothing

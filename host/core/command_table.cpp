@@ -9,7 +9,6 @@
 #include "database_folder.hpp"
 #include "device_id.hpp"
 #include "folder_commands.hpp"
-#include "legacy_migration.hpp"
 #include "print_commands.hpp"
 #include "record_commands.hpp"
 #include "record_service.hpp"
@@ -41,16 +40,21 @@ struct TextArgumentCount<Result<json> (*)(ActiveDatabase&, Texts...)> {
 };
 
 // Calls a synchronous command with its text arguments in table order and replies at once.
+// Every runner takes the reply by value, the one signature of the table's entries (NOLINT: the
+// dispatcher moves the reply in, so nothing is copied).
 template <auto Function>
-void runSynchronous(const HostContext& context, const Arguments& texts, CommandReply reply) {
+void runSynchronous(const HostContext& context, const Arguments& texts,
+                    CommandReply reply) {  // NOLINT(performance-unnecessary-value-param)
   constexpr std::size_t count = TextArgumentCount<decltype(Function)>::value;
   [&]<std::size_t... I>(std::index_sequence<I...>) { reply(Function(context, texts[I]...)); }
   (std::make_index_sequence<count>());
 }
 
-// Hands a record command with its text arguments to the database thread.
+// Hands a record command with its text arguments to the database thread. (NOLINT: the reply is
+// moved on below, in a call that depends on `Function`, where the check does not see the move.)
 template <auto Function>
-void runOnDatabaseThread(const HostContext& context, const Arguments& texts, CommandReply reply) {
+void runOnDatabaseThread(const HostContext& context, const Arguments& texts,
+                         CommandReply reply) {  // NOLINT(performance-unnecessary-value-param)
   if (context.records == nullptr) {
     reply(Error{"The record database is not available in this host"});
     return;
@@ -188,7 +192,5 @@ std::vector<std::string_view> commandNames() {
   for (const Command& command : commandTable()) names.push_back(command.name);
   return names;
 }
-
-void migrateLegacyData(const HostContext& context) { migrate_legacy_data(context); }
 
 }  // namespace duzov

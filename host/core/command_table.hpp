@@ -9,15 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "command_reply.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
-using CommandReply = std::function<void(Result<json>)>;
 
 // Where a command runs.
 enum class CommandLane {
@@ -43,8 +39,5 @@ CommandLane commandLane(std::string_view name);
 
 // The names of the table, in table order.
 std::vector<std::string_view> commandNames();
-
-// The start-up step that copies older database and identifier files; never fails.
-void migrateLegacyData(const HostContext& context);
 
 }  // namespace duzov

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdint>
+#include <string>
 #include <system_error>
 
 #include "file_access.hpp"
@@ -11,6 +14,17 @@ namespace duzov {
 namespace fs = std::filesystem;
 
 namespace {
+
+// SQLite's companions of a database file, which belong to it when it moves.
+constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+std::int64_t nowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+fs::path withSuffix(const fs::path& file, const char* suffix) { return fs::path(file) += suffix; }
 
 Status backUp(SqliteConnection& source, SqliteConnection& copy) {
   sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
@@ -28,11 +42,10 @@ Status backUp(SqliteConnection& source, SqliteConnection& copy) {
 }  // namespace
 
 Status copyDatabase(SqliteConnection& source, const fs::path& target) {
-  fs::path partial = target;
-  partial += ".part";
+  const fs::path partial = withSuffix(target, ".part");
   std::error_code ignored;
   fs::remove(partial, ignored);
-  fs::remove(fs::path(partial.string() + "-journal"), ignored);
+  fs::remove(withSuffix(partial, "-journal"), ignored);
 
   {
     auto copy = SqliteConnection::open(partial, SqliteConnection::Mode::create);
@@ -53,6 +66,25 @@ Status copyDatabase(SqliteConnection& source, const fs::path& target) {
     fs::remove(partial, ignored);
     return moved;
   }
+  syncFolder(target.parent_path());
+  return Done{};
+}
+
+Status replaceWithCopy(SqliteConnection& source, const fs::path& target,
+                       std::string_view asideStem) {
+  const fs::path incoming = withSuffix(target, ".incoming");
+  if (Status copied = copyDatabase(source, incoming); !copied) return copied;
+  const fs::path aside =
+      target.parent_path() / (std::string(asideStem) + std::to_string(nowMilliseconds()) + ".db");
+  for (const char* suffix : kCompanionSuffixes) {
+    const fs::path companion = withSuffix(target, suffix);
+    if (!existsAt(companion)) continue;
+    if (Status moved = renameFile(companion, withSuffix(aside, suffix)); !moved) {
+      removeFile(incoming);
+      return moved;
+    }
+  }
+  if (Status installed = renameFile(incoming, target); !installed) return installed;
   syncFolder(target.parent_path());
   return Done{};
 }

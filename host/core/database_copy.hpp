@@ -3,6 +3,7 @@
 // A whole, consistent copy of an open SQLite database in a new file.
 
 #include <filesystem>
+#include <string_view>
 
 #include "result.hpp"
 #include "sqlite_handle.hpp"
@@ -16,5 +17,14 @@ namespace duzov {
 // keeps its journal inside the file (no write-ahead log beside it), so it can be moved and
 // read alone. The target's folder must exist.
 Status copyDatabase(SqliteConnection& source, const std::filesystem::path& target);
+
+// Puts a copy of `source` in place of the database file `target`, which is never deleted: the
+// copy is made beside it first ("<target>.incoming"), then the file and its SQLite companions
+// (-wal, -shm, -journal) are renamed aside to "<asideStem><milliseconds>.db" (and that name's
+// companions) in the same folder, and the copy is renamed into its place. A failed copy changes
+// nothing; after a failed rename, what was already moved stays under the aside name, where no
+// record is lost. Nothing may hold the target open meanwhile.
+Status replaceWithCopy(SqliteConnection& source, const std::filesystem::path& target,
+                       std::string_view asideStem);
 
 }  // namespace duzov

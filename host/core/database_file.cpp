@@ -9,7 +9,7 @@ namespace duzov {
 namespace fs = std::filesystem;
 
 Result<json> save_db(const HostContext& context, const std::string& data) {
-  Result<fs::path> folder = resolve_db_dir(context);
+  Result<fs::path> folder = resolveDbDir(context);
   if (!folder) return Error{folder.error()};
   const Status created = createFolders(folder.value());
   if (!created) return Error{created.error()};
@@ -19,7 +19,7 @@ Result<json> save_db(const HostContext& context, const std::string& data) {
 }
 
 Result<json> load_db(const HostContext& context) {
-  Result<fs::path> folder = resolve_db_dir(context);
+  Result<fs::path> folder = resolveDbDir(context);
   if (!folder) return Error{folder.error()};
   Result<std::optional<std::string>> text =
       readTextFileIfExists(folder.value() / kDatabaseFileName);

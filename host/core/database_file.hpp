@@ -5,14 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "json.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
 
 inline constexpr std::string_view kDatabaseFileName = "morvane-data.enc";
 

@@ -6,14 +6,11 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "active_database.hpp"
+#include "json.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
 
 // Runs on the database thread. `existing` says what to do when the new folder already holds a
 // record database: "" asks (the reply is {"state": "occupied", "file": <that file>} and

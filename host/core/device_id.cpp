@@ -69,7 +69,7 @@ std::optional<std::string> parseRegQueryOutput(std::string_view output) {
 }
 
 Result<json> get_machine_id(const HostContext& context) {
-  Result<fs::path> folder = default_data_dir(context);
+  Result<fs::path> folder = defaultDataDir(context);
   if (!folder) return Error{folder.error()};
   const fs::path file = folder.value() / kDeviceIdFileName;
   if (std::optional<std::string> remembered = rememberedIdentifier(file)) {

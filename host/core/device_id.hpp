@@ -7,14 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "json.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
 
 inline constexpr std::string_view kDeviceIdFileName = ".device-id";
 

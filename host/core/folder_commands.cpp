@@ -18,20 +18,20 @@ std::optional<std::string> fieldFromText(const std::string& text) {
 }  // namespace
 
 Result<json> paths_configured(const HostContext& context) {
-  const std::optional<fs::path> file = paths_file(context);
+  const std::optional<fs::path> file = pathsFile(context);
   return json(file.has_value() && existsAt(*file));
 }
 
 Result<json> get_data_path(const HostContext& context) {
-  Result<fs::path> db = resolve_db_dir(context);
+  Result<fs::path> db = resolveDbDir(context);
   if (!db) return Error{db.error()};
   return json(pathToText(db.value()));
 }
 
 Result<json> get_data_paths(const HostContext& context) {
-  Result<fs::path> db = resolve_db_dir(context);
+  Result<fs::path> db = resolveDbDir(context);
   if (!db) return Error{db.error()};
-  Result<fs::path> backup = resolve_backup_dir(context);
+  Result<fs::path> backup = resolveBackupDir(context);
   if (!backup) return Error{backup.error()};
   return json{{"db_dir", pathToText(db.value())}, {"backup_dir", pathToText(backup.value())}};
 }
@@ -39,13 +39,13 @@ Result<json> get_data_paths(const HostContext& context) {
 Result<json> set_data_paths(const HostContext& context, const std::string& dbDir,
                             const std::string& backupDir) {
   const Status written =
-      write_paths_config(context, PathsConfig{fieldFromText(dbDir), fieldFromText(backupDir)});
+      writePathsConfig(context, PathsConfig{fieldFromText(dbDir), fieldFromText(backupDir)});
   if (!written) return Error{written.error()};
   return json(nullptr);
 }
 
 Result<json> accept_default_paths(const HostContext& context) {
-  const Status written = write_paths_config(context, PathsConfig{});
+  const Status written = writePathsConfig(context, PathsConfig{});
   if (!written) return Error{written.error()};
   return json(nullptr);
 }

@@ -4,15 +4,11 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "command_reply.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
-using CommandReply = std::function<void(Result<json>)>;
 
 Result<json> paths_configured(const HostContext& context);
 Result<json> get_data_path(const HostContext& context);

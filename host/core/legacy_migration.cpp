@@ -35,7 +35,7 @@ void copyIfMissing(const fs::path& from, const fs::path& to) {
 
 bool sameFolder(const fs::path& a, const fs::path& b) { return components(a) == components(b); }
 
-void copy_legacy_files(const fs::path& oldFolder, const fs::path& newFolder) {
+void copyLegacyFiles(const fs::path& oldFolder, const fs::path& newFolder) {
   if (sameFolder(oldFolder, newFolder)) return;
   const fs::path oldDatabase = oldFolder / kDatabaseFileName;
   const fs::path newDatabase = newFolder / kDatabaseFileName;
@@ -48,15 +48,15 @@ void copy_legacy_files(const fs::path& oldFolder, const fs::path& newFolder) {
   copyIfMissing(oldFolder / kDeviceIdFileName, newFolder / kDeviceIdFileName);
 }
 
-void migrate_legacy_data(const HostContext& context) {
+void migrateLegacyData(const HostContext& context) {
   try {
-    Result<fs::path> database = resolve_db_dir(context);
+    Result<fs::path> database = resolveDbDir(context);
     if (!database) return;
-    if (const auto appData = app_data_dir(context.knownFolders)) {
-      copy_legacy_files(*appData, database.value());
+    if (const auto appData = appDataDir(context.knownFolders)) {
+      copyLegacyFiles(*appData, database.value());
     }
     if (const auto documents = context.knownFolders.documents()) {
-      copy_legacy_files(*documents / kLegacyDocumentsFolderName, database.value());
+      copyLegacyFiles(*documents / kLegacyDocumentsFolderName, database.value());
     }
   } catch (const std::exception&) {
     // A failed copy only leaves the database folder without that file.

@@ -11,10 +11,10 @@
 namespace duzov {
 
 // Never fails; every error leaves the database folder without that file.
-void migrate_legacy_data(const HostContext& context);
+void migrateLegacyData(const HostContext& context);
 
-void copy_legacy_files(const std::filesystem::path& oldFolder,
-                       const std::filesystem::path& newFolder);
+void copyLegacyFiles(const std::filesystem::path& oldFolder,
+                     const std::filesystem::path& newFolder);
 
 // Equal component by component: "a/b/" and "a//b" are the same folder as "a/b".
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -2,17 +2,15 @@
 
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "app_config.hpp"
 #include "atomic_file.hpp"
 #include "file_access.hpp"
+#include "json.hpp"
 #include "utf8_text.hpp"
 
 namespace duzov {
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
 
 namespace {
 
@@ -45,14 +43,14 @@ std::optional<Result<fs::path>> chosenFolder(const std::optional<std::string>& f
 
 }  // namespace
 
-std::optional<fs::path> executable_dir(const ExecutableLocation& executable) {
+std::optional<fs::path> executableDir(const ExecutableLocation& executable) {
   const std::optional<fs::path> path = executable.executablePath();
   if (!path || !path->has_filename() || !path->has_parent_path()) return std::nullopt;
   return path->parent_path();
 }
 
-std::optional<fs::path> paths_file(const HostContext& context) {
-  const std::optional<fs::path> folder = executable_dir(context.executable);
+std::optional<fs::path> pathsFile(const HostContext& context) {
+  const std::optional<fs::path> folder = executableDir(context.executable);
   if (!folder) return std::nullopt;
   return *folder / kPathsFileName;
 }
@@ -100,48 +98,48 @@ std::string serialisePathsConfig(const PathsConfig& config) {
          ",\n  \"backup_dir\": " + memberText(config.backup_dir) + "\n}";
 }
 
-PathsConfig read_paths_config(const HostContext& context) {
-  const std::optional<fs::path> file = paths_file(context);
+PathsConfig readPathsConfig(const HostContext& context) {
+  const std::optional<fs::path> file = pathsFile(context);
   if (!file) return {};
   Result<std::optional<std::string>> text = readTextFileIfExists(*file);
   if (!text || !text.value()) return {};
   return parsePathsConfig(*text.value()).value_or(PathsConfig{});
 }
 
-Status write_paths_config(const HostContext& context, const PathsConfig& config) {
-  const std::optional<fs::path> file = paths_file(context);
+Status writePathsConfig(const HostContext& context, const PathsConfig& config) {
+  const std::optional<fs::path> file = pathsFile(context);
   if (!file) return Error{kCannotResolveExecutablePath};
   return writeFileAtomically(*file, serialisePathsConfig(config));
 }
 
-std::optional<fs::path> app_data_dir(const KnownFolders& knownFolders) {
+std::optional<fs::path> appDataDir(const KnownFolders& knownFolders) {
   const std::optional<fs::path> roaming = knownFolders.roamingAppData();
   if (!roaming) return std::nullopt;
   return *roaming / app::kIdentifier;
 }
 
-Result<fs::path> default_data_dir(const HostContext& context) {
-  if (const auto folder = executable_dir(context.executable)) return *folder / kDataFolderName;
-  if (const auto appData = app_data_dir(context.knownFolders)) return *appData;
+Result<fs::path> defaultDataDir(const HostContext& context) {
+  if (const auto folder = executableDir(context.executable)) return *folder / kDataFolderName;
+  if (const auto appData = appDataDir(context.knownFolders)) return *appData;
   return Error{
       "Cannot resolve the data folder: neither the executable's folder nor the user's "
       "application data folder is known"};
 }
 
-Result<fs::path> resolve_db_dir(const HostContext& context) {
-  return resolveDbDirOf(context, read_paths_config(context));
+Result<fs::path> resolveDbDir(const HostContext& context) {
+  return resolveDbDirOf(context, readPathsConfig(context));
 }
 
 Result<fs::path> resolveDbDirOf(const HostContext& context, const PathsConfig& config) {
   if (auto chosen = chosenFolder(config.db_dir)) return std::move(*chosen);
-  return default_data_dir(context);
+  return defaultDataDir(context);
 }
 
-Result<fs::path> resolve_backup_dir(const HostContext& context) {
-  if (auto chosen = chosenFolder(read_paths_config(context).backup_dir)) {
+Result<fs::path> resolveBackupDir(const HostContext& context) {
+  if (auto chosen = chosenFolder(readPathsConfig(context).backup_dir)) {
     return std::move(*chosen);
   }
-  Result<fs::path> data = default_data_dir(context);
+  Result<fs::path> data = defaultDataDir(context);
   if (!data) return data;
   return data.value() / kBackupFolderName;
 }

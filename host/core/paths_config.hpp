@@ -28,9 +28,9 @@ inline constexpr const char* kCannotResolveExecutablePath = "Cannot resolve exec
 
 // The folder that holds the running executable; none when its path is unknown or has no
 // parent.
-std::optional<std::filesystem::path> executable_dir(const ExecutableLocation& executable);
+std::optional<std::filesystem::path> executableDir(const ExecutableLocation& executable);
 
-std::optional<std::filesystem::path> paths_file(const HostContext& context);
+std::optional<std::filesystem::path> pathsFile(const HostContext& context);
 
 // The configuration held by the text, or none when the text is damaged: not JSON, trailing
 // text, a member given twice, a value neither text nor null, an array other than two values.
@@ -40,19 +40,19 @@ std::optional<PathsConfig> parsePathsConfig(std::string_view text);
 std::string serialisePathsConfig(const PathsConfig& config);
 
 // Never fails: a missing, unreadable or damaged file means no choice for either folder.
-PathsConfig read_paths_config(const HostContext& context);
+PathsConfig readPathsConfig(const HostContext& context);
 
-Status write_paths_config(const HostContext& context, const PathsConfig& config);
+Status writePathsConfig(const HostContext& context, const PathsConfig& config);
 
 // The roaming application data folder + "com.zuvo.duzov".
-std::optional<std::filesystem::path> app_data_dir(const KnownFolders& knownFolders);
+std::optional<std::filesystem::path> appDataDir(const KnownFolders& knownFolders);
 
 // The executable's folder + "data"; the application data folder when the executable's folder
 // is unknown.
-Result<std::filesystem::path> default_data_dir(const HostContext& context);
-Result<std::filesystem::path> resolve_db_dir(const HostContext& context);
+Result<std::filesystem::path> defaultDataDir(const HostContext& context);
+Result<std::filesystem::path> resolveDbDir(const HostContext& context);
 // The database folder the configuration would name, before it is stored.
 Result<std::filesystem::path> resolveDbDirOf(const HostContext& context, const PathsConfig& config);
-Result<std::filesystem::path> resolve_backup_dir(const HostContext& context);
+Result<std::filesystem::path> resolveBackupDir(const HostContext& context);
 
 }  // namespace duzov

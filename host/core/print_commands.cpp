@@ -39,7 +39,7 @@ json choiceSummary(const std::optional<PrinterChoice>& choice) {
   return json{{"printer", choice->printer}, {"paper", choice->paper.displayName}};
 }
 
-constexpr std::size_t kLargestDocument = 8 * 1024 * 1024;
+constexpr std::size_t kLargestDocument = std::size_t{8} * 1024 * 1024;
 
 // Prints on a printer with a paper, answering as the command replies.
 using PrintWith =
@@ -49,7 +49,7 @@ void printOn(const PrintWith& print, const PrinterChoice& choice, std::optional<
              std::string warning, CommandReply reply) {
   print(choice, paperForPrint(choice.paper, lengthMm),
         [printer = choice.printer, warning = std::move(warning),
-         reply = std::move(reply)](Status printed) {
+         reply = std::move(reply)](const Status& printed) {
           if (!printed) {
             reply(Error{"The printer \"" + printer + "\" did not print: " + printed.error()});
             return;
@@ -63,21 +63,22 @@ void printOn(const PrintWith& print, const PrinterChoice& choice, std::optional<
 void printChosen(const HostContext& context, PrintBackend& backend, PrintKind kind,
                  bool dialogFirst, std::optional<double> lengthMm, PrintWith print,
                  CommandReply reply) {
-  const std::optional<PrinterChoice> saved = read_printer_choices(context).of(kind);
+  const std::optional<PrinterChoice> saved = readPrinterChoices(context).of(kind);
   if (saved && !dialogFirst) {
     printOn(print, *saved, lengthMm, {}, std::move(reply));
     return;
   }
   const PrinterDialogRequest request{kind, saved, saved ? saved->paper : rollPaper(kind), false};
   backend.choosePrinter(request, [&context, kind, lengthMm, print = std::move(print),
-                                  reply = std::move(reply)](std::optional<PrinterChoice> chosen) {
+                                  reply = std::move(reply)](
+                                     std::optional<PrinterChoice> chosen) mutable {
     if (!chosen) {
       reply(json{{"printed", false}, {"cancelled", true}});
       return;
     }
-    PrinterChoices choices = read_printer_choices(context);
+    PrinterChoices choices = readPrinterChoices(context);
     choices.of(kind) = *chosen;
-    const Status written = write_printer_choices(context, choices);
+    const Status written = writePrinterChoices(context, choices);
     printOn(print, *chosen, lengthMm, written ? std::string() : written.error(), std::move(reply));
   });
 }
@@ -139,16 +140,16 @@ void choose_printer(const HostContext& context, const std::string& kind, Command
   const Result<PrintBackend*> found = backendOf(context);
   if (!found) return reply(Error{found.error()});
 
-  const std::optional<PrinterChoice> saved = read_printer_choices(context).of(printKind.value());
+  const std::optional<PrinterChoice> saved = readPrinterChoices(context).of(printKind.value());
   const PrinterDialogRequest request{printKind.value(), saved,
                                      saved ? saved->paper : rollPaper(printKind.value()), true};
   found.value()->choosePrinter(request,
                                [&context, kind = printKind.value(),
                                 reply = std::move(reply)](std::optional<PrinterChoice> chosen) {
                                  if (!chosen) return reply(json(nullptr));
-                                 PrinterChoices choices = read_printer_choices(context);
+                                 PrinterChoices choices = readPrinterChoices(context);
                                  choices.of(kind) = *chosen;
-                                 const Status saved = write_printer_choices(context, choices);
+                                 const Status saved = writePrinterChoices(context, choices);
                                  if (!saved) return reply(Error{saved.error()});
                                  reply(choiceSummary(chosen));
                                });
@@ -157,7 +158,7 @@ void choose_printer(const HostContext& context, const std::string& kind, Command
 Result<json> get_printer(const HostContext& context, const std::string& kind) {
   const Result<PrintKind> printKind = kindArgument(kind);
   if (!printKind) return Error{printKind.error()};
-  return choiceSummary(read_printer_choices(context).of(printKind.value()));
+  return choiceSummary(readPrinterChoices(context).of(printKind.value()));
 }
 
 }  // namespace duzov

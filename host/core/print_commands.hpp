@@ -6,15 +6,11 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "command_reply.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
-using CommandReply = std::function<void(Result<json>)>;
 
 // Prints `document`, a whole HTML document, for `kind` ("ticket", "summary"). `choose` is
 // "saved" (the chosen printer; the dialog once when none is chosen yet) or "dialog" (the

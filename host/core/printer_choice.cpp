@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "atomic_file.hpp"
 #include "file_access.hpp"
+#include "json.hpp"
 #include "paths_config.hpp"
 
 namespace duzov {
 
 namespace fs = std::filesystem;
-using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -162,22 +160,22 @@ std::string serialisePrinterChoices(const PrinterChoices& choices) {
   return document.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-std::optional<fs::path> printers_file(const HostContext& context) {
-  const std::optional<fs::path> folder = executable_dir(context.executable);
+std::optional<fs::path> printersFile(const HostContext& context) {
+  const std::optional<fs::path> folder = executableDir(context.executable);
   if (!folder) return std::nullopt;
   return *folder / kPrintersFileName;
 }
 
-PrinterChoices read_printer_choices(const HostContext& context) {
-  const std::optional<fs::path> file = printers_file(context);
+PrinterChoices readPrinterChoices(const HostContext& context) {
+  const std::optional<fs::path> file = printersFile(context);
   if (!file) return {};
   Result<std::optional<std::string>> text = readTextFileIfExists(*file);
   if (!text || !text.value()) return {};
   return parsePrinterChoices(*text.value()).value_or(PrinterChoices{});
 }
 
-Status write_printer_choices(const HostContext& context, const PrinterChoices& choices) {
-  const std::optional<fs::path> file = printers_file(context);
+Status writePrinterChoices(const HostContext& context, const PrinterChoices& choices) {
+  const std::optional<fs::path> file = printersFile(context);
   if (!file) return Error{kCannotResolveExecutablePath};
   Status written = writeFileAtomically(*file, serialisePrinterChoices(choices));
   if (!written) {

@@ -82,12 +82,12 @@ std::optional<PrinterChoices> parsePrinterChoices(std::string_view text);
 
 std::string serialisePrinterChoices(const PrinterChoices& choices);
 
-std::optional<std::filesystem::path> printers_file(const HostContext& context);
+std::optional<std::filesystem::path> printersFile(const HostContext& context);
 
 // Never fails: a missing, unreadable or damaged file means no printer chosen.
-PrinterChoices read_printer_choices(const HostContext& context);
+PrinterChoices readPrinterChoices(const HostContext& context);
 
 // Replaces the file whole (written aside, then renamed over it).
-Status write_printer_choices(const HostContext& context, const PrinterChoices& choices);
+Status writePrinterChoices(const HostContext& context, const PrinterChoices& choices);
 
 }  // namespace duzov

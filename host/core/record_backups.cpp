@@ -72,8 +72,7 @@ Result<json> probeRow(SqliteConnection& backup, const std::vector<std::string>& 
 // What is wrong with the row the statement stands on (kind, id, day, created, body), by the rules
 // record_write keeps; none when nothing is.
 std::optional<std::string> rowProblem(SqliteStatement& row) {
-  using Check = std::optional<std::string> (*)(std::string_view);
-  constexpr std::pair<const char*, Check> kTextColumns[] = {
+  constexpr std::pair<const char*, FieldCheck> kTextColumns[] = {
       {"kind", kindProblem}, {"id", idProblem}, {"day", dayProblem}, {"created", createdProblem}};
   for (int column = 0; column < 4; ++column) {
     const auto& [name, check] = kTextColumns[column];

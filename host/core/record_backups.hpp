@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "backup_retention.hpp"
+#include "json.hpp"
 #include "record_database.hpp"
 #include "result.hpp"
 #include "sqlite_handle.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
 
 // One read snapshot of the database file on a connection of its own: taken on the database
 // thread, so it holds exactly the writes that came before the backup command, and copied on

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "json.hpp"
 #include "record_fields.hpp"
 
 namespace duzov {
 
 namespace {
 
-using json = nlohmann::json;
-
 struct FieldRule {
   const char* name;
-  std::optional<std::string> (*problem)(std::string_view);
+  FieldCheck problem;
   std::string RecordOp::*target;
 };
 

@@ -15,10 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Check = std::optional<std::string> (*)(std::string_view);
-
 std::optional<Error> checkArgument(std::string_view command, std::string_view key,
-                                   const std::string& value, Check check) {
+                                   const std::string& value, FieldCheck check) {
   if (auto problem = check(value)) return invalidArgument(command, key, *problem);
   return std::nullopt;
 }
@@ -42,10 +40,10 @@ Result<DayRange> dayRange(std::string_view command, const std::string& fromDay,
 
 Result<fs::path> backupFile(const ActiveDatabase& active, std::string_view command,
                             const std::string& filename) {
-  if (Status valid = validate_backup_filename(filename); !valid) {
+  if (Status valid = validateBackupFilename(filename); !valid) {
     return invalidArgument(command, "filename", valid.error());
   }
-  Result<fs::path> folder = resolve_backup_dir(active.context());
+  Result<fs::path> folder = resolveBackupDir(active.context());
   if (!folder) return folder;
   return folder.value() / pathFromText(filename);
 }

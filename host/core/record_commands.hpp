@@ -5,16 +5,12 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "active_database.hpp"
+#include "command_reply.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
-using CommandReply = std::function<void(Result<json>)>;
 
 // {"state": "ready" | "damaged", "file": the database file, "reason": text or null}.
 Result<json> record_status(ActiveDatabase& active);

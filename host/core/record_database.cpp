@@ -175,7 +175,7 @@ Result<std::unique_ptr<RecordDatabase>> RecordDatabase::open(const fs::path& fil
     return std::move(statement).value();
   };
   const std::string columns = "SELECT seq, id, day, created, body FROM records ";
-  database->statements_.reset(new Statements{
+  database->statements_ = std::make_unique<Statements>(Statements{
       prepare("SELECT body FROM records WHERE kind = ?1 AND id = ?2"),
       prepare("INSERT INTO records(kind, id, day, created, body) VALUES (?1, ?2, ?3, ?4, ?5) "
               "ON CONFLICT(kind, id) DO UPDATE SET day = excluded.day, "
@@ -230,10 +230,10 @@ Status RecordDatabase::apply(const RecordBatch& batch) {
   Result<SqliteTransaction> transaction = SqliteTransaction::begin(*connection_);
   if (!transaction) return Error{transaction.error()};
   for (std::size_t index = 0; index < batch.size(); ++index) {
-    if (const Status done = applyOperation(index, batch[index]); !done) return done;
+    if (Status done = applyOperation(index, batch[index]); !done) return done;
   }
   // The generation tells a later backup whether anything changed since the newest one.
-  if (const Status bumped = statements_->bump.run(); !bumped) return bumped;
+  if (Status bumped = statements_->bump.run(); !bumped) return bumped;
   return transaction.value().commit();
 }
 

@@ -17,8 +17,11 @@ namespace duzov {
 inline constexpr std::size_t kMaxKindBytes = 32;
 inline constexpr std::size_t kMaxIdBytes = 128;
 inline constexpr std::size_t kMaxCreatedBytes = 40;
-inline constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxBodyBytes = std::size_t{16} * 1024 * 1024;
 inline constexpr std::int64_t kMaxQueryLimit = 10000;
+
+// Any of the checks below.
+using FieldCheck = std::optional<std::string> (*)(std::string_view);
 
 // 1 to 32 of the letters a-z and "_".
 std::optional<std::string> kindProblem(std::string_view kind);

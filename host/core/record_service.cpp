@@ -75,7 +75,7 @@ void RecordService::backUp(CommandReply reply) {
       if (Result<RecordDatabase*> ready = active_.ready(false); !ready) {
         return Error{ready.error() + " No backup was made."};
       }
-      Result<fs::path> folder = resolve_backup_dir(context_);
+      Result<fs::path> folder = resolveBackupDir(context_);
       if (!folder) return Error{folder.error()};
       Result<BackupSnapshot> snapshot = takeBackupSnapshot(active_.file());
       if (!snapshot) return Error{snapshot.error()};

@@ -8,17 +8,13 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "active_database.hpp"
+#include "command_reply.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 #include "task_lane.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
-using CommandReply = std::function<void(Result<json>)>;
 
 // What opening the record database at start-up found.
 struct RecordStart {

@@ -5,15 +5,11 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "command_reply.hpp"
 #include "platform.hpp"
 #include "result.hpp"
 
 namespace duzov {
-
-using json = nlohmann::ordered_json;
-using CommandReply = std::function<void(Result<json>)>;
 
 // Replies true when the file was written, false when the user cancelled the dialog. Invalid
 // Base64 is answered at once, before any dialog opens.

@@ -228,7 +228,7 @@ SqliteTransaction::~SqliteTransaction() {
 
 Status SqliteTransaction::commit() {
   SqliteConnection* connection = std::exchange(connection_, nullptr);
-  const Status committed = connection->execute("COMMIT");
+  Status committed = connection->execute("COMMIT");
   if (!committed) {
     connection_ = connection;  // the destructor rolls back what is left
     return committed;

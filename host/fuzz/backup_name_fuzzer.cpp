@@ -27,7 +27,7 @@ constexpr std::int64_t kLatestNow = 4'102'444'800'000;             // 2100-01-01
 constexpr std::int64_t kGreatestMoment = 999'999'999'999'999'999;  // 18 digits
 
 void checkNameRule(const std::string& name) {
-  if (!validate_backup_filename(name)) return;
+  if (!validateBackupFilename(name)) return;
   require(!name.empty() && name.size() <= 128 && name.ends_with(".bak"),
           "an accepted name is 1 to 128 bytes ending in .bak", name);
   const fs::path folder = "/backups";

@@ -63,7 +63,7 @@ void undoFolderChoice(const BridgeMessage& message, const Result<json>& reply) {
       const std::string text = message.args.at(key).get<std::string>();
       return text.empty() ? std::nullopt : std::optional<std::string>(text);
     };
-    require(read_paths_config(h.context) == PathsConfig{field("dbDir"), field("backupDir")},
+    require(readPathsConfig(h.context) == PathsConfig{field("dbDir"), field("backupDir")},
             "a folder choice reads back as given");
   }
   std::error_code ignored;

@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzHost& h = host();
   const fs::path file = h.appDir() / kPathsFileName;
   require(writeFileAtomically(file, input).ok(), "paths.json can be written");
-  const PathsConfig read = read_paths_config(h.context);
+  const PathsConfig read = readPathsConfig(h.context);
   const PathsConfig expected = isValidUtf8(input) && parsed ? *parsed : PathsConfig{};
   require(read == expected, "the file reads as its text does", input);
-  checkChosenFolder(read.db_dir, resolve_db_dir(h.context), h.dataDir());
-  checkChosenFolder(read.backup_dir, resolve_backup_dir(h.context), h.backupDir());
+  checkChosenFolder(read.db_dir, resolveDbDir(h.context), h.dataDir());
+  checkChosenFolder(read.backup_dir, resolveBackupDir(h.context), h.backupDir());
   return 0;
 }

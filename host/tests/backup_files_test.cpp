@@ -19,7 +19,7 @@ class BackupNameRule : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(BackupNameRule, AcceptsOnlySafeBakNames) {
   const NameCase& c = GetParam();
-  const Status verdict = validate_backup_filename(c.name);
+  const Status verdict = validateBackupFilename(c.name);
   EXPECT_EQ(verdict.ok(), c.accepted);
   if (!c.accepted) {
     EXPECT_EQ(verdict.error(), "invalid backup filename");

@@ -42,7 +42,9 @@ TEST(CommandTable, HoldsTheFourteenFileCommandsOnTheMainLaneAndTheRecordCommands
 }
 
 TEST_F(HostTest, UnknownNamesAreNotFound) {
-  for (const char* name : {"Save_db", "SAVE_DB", "save_db ", "", "savedb", "migrate_legacy_data"}) {
+  // The start-up step is a host function but no command, under its name old or new.
+  for (const char* name : {"Save_db", "SAVE_DB", "save_db ", "", "savedb", "migrate_legacy_data",
+                           "migrateLegacyData"}) {
     const Result<json> answer = call(name, {{"data", "x"}});
     ASSERT_FALSE(answer.ok()) << name;
     EXPECT_NE(answer.error().find("not found"), std::string::npos) << answer.error();

@@ -93,12 +93,7 @@ TEST_F(DatabaseFolderTest, ReplacingPutsTheCopyInPlaceAndKeepsTheOtherFileRename
   EXPECT_EQ(moveTo(chosen, "replace").value(), (json{{"state", "saved"}, {"copied", true}}));
   EXPECT_EQ(transactionsIn(chosen / "morvane-records.db"), std::vector<std::string>{"here"});
 
-  std::vector<fs::path> replaced;
-  for (const auto& entry : fs::directory_iterator(chosen)) {
-    if (entry.path().filename().string().starts_with("morvane-records.replaced-")) {
-      replaced.push_back(entry.path());
-    }
-  }
+  const std::vector<fs::path> replaced = entriesStartingWith(chosen, "morvane-records.replaced-");
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_EQ(transactionsIn(replaced[0]), std::vector<std::string>{"there"});
 }

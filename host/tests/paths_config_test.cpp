@@ -21,7 +21,7 @@ class PathsFileForms : public HostTest, public ::testing::WithParamInterface<Rea
 TEST_P(PathsFileForms, ReadsTheChoiceOrNoneWhenDamaged) {
   const ReadCase& c = GetParam();
   writeBytes(pathsFile(), c.fileText);
-  EXPECT_EQ(read_paths_config(context), (PathsConfig{c.db, c.backup}));
+  EXPECT_EQ(readPathsConfig(context), (PathsConfig{c.db, c.backup}));
   // A damaged file still counts as configured.
   EXPECT_EQ(call("paths_configured").value(), json(true));
 }
@@ -69,7 +69,7 @@ TEST_F(HostTest, WritesPathsFileByteExactly) {
   EXPECT_EQ(readBytes(pathsFile()),
             "{\n  \"db_dir\": \"/srv/caf\xC3\xA9 \\\"db\\\"\",\n"
             "  \"backup_dir\": \"D:\\\\backups\"\n}");
-  EXPECT_EQ(read_paths_config(context), (PathsConfig{"/srv/caf\xC3\xA9 \"db\"", "D:\\backups"}));
+  EXPECT_EQ(readPathsConfig(context), (PathsConfig{"/srv/caf\xC3\xA9 \"db\"", "D:\\backups"}));
 }
 
 TEST_F(HostTest, ControlCharactersAreEscapedAndRoundTrip) {

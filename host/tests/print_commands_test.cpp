@@ -70,7 +70,7 @@ TEST_F(PrintCommands, ACancelledDialogPrintsNothingAndRemembersNothing) {
 TEST_F(PrintCommands, AFailedPrintSaysWhyAndIsNotTriedAgain) {
   PrinterChoices saved;
   saved.ticket = fileChoice("Gone Printer", "");
-  ASSERT_TRUE(write_printer_choices(context, saved).ok());
+  ASSERT_TRUE(writePrinterChoices(context, saved).ok());
   printing.printAnswer = Error{"Printer Gone Printer not found"};
 
   const Result<json> answer = printTicket();
@@ -85,7 +85,7 @@ TEST_F(PrintCommands, TheDialogAsAWayOutReplacesOnlyThatKindsPrinter) {
   PrinterChoices saved;
   saved.ticket = fileChoice("Gone Printer", "");
   saved.summary = fileChoice("Summary Printer", "file:///tmp/summary.pdf");
-  ASSERT_TRUE(write_printer_choices(context, saved).ok());
+  ASSERT_TRUE(writePrinterChoices(context, saved).ok());
   printing.dialogAnswer = fileChoice("Print to File", "file:///tmp/again.pdf");
 
   ASSERT_TRUE(printTicket("dialog").ok());
@@ -93,7 +93,7 @@ TEST_F(PrintCommands, TheDialogAsAWayOutReplacesOnlyThatKindsPrinter) {
   EXPECT_EQ(printing.dialogs[0].current, saved.ticket);
   ASSERT_EQ(printing.prints.size(), 1u);
   EXPECT_EQ(printing.prints[0].printer.printer, "Print to File");
-  const PrinterChoices now = read_printer_choices(context);
+  const PrinterChoices now = readPrinterChoices(context);
   EXPECT_EQ(now.ticket, printing.dialogAnswer);
   EXPECT_EQ(now.summary, saved.summary);
 }
@@ -101,7 +101,7 @@ TEST_F(PrintCommands, TheDialogAsAWayOutReplacesOnlyThatKindsPrinter) {
 TEST_F(PrintCommands, TheSummaryPrintsTheWindowsPageOnItsOwnPrinter) {
   PrinterChoices saved;
   saved.ticket = fileChoice("Ticket Printer", "");
-  ASSERT_TRUE(write_printer_choices(context, saved).ok());
+  ASSERT_TRUE(writePrinterChoices(context, saved).ok());
   PrinterChoice summary = fileChoice("Summary Printer", "file:///tmp/summary.pdf");
   summary.paper = rollPaper(PrintKind::summary);
   printing.dialogAnswer = summary;
@@ -117,7 +117,7 @@ TEST_F(PrintCommands, TheSummaryPrintsTheWindowsPageOnItsOwnPrinter) {
   EXPECT_FALSE(printing.prints[1].document.has_value());
   EXPECT_DOUBLE_EQ(printing.prints[1].paper.widthMm, 80);
   EXPECT_DOUBLE_EQ(printing.prints[1].paper.heightMm, 297);
-  EXPECT_EQ(read_printer_choices(context).ticket, saved.ticket);
+  EXPECT_EQ(readPrinterChoices(context).ticket, saved.ticket);
 }
 
 TEST_F(PrintCommands, AChoiceThatCannotBeSavedStillPrintsAndSaysSo) {
@@ -143,7 +143,7 @@ TEST_F(PrintCommands, ChoosingPrintsNothingAndACancelKeepsTheChoice) {
   printing.dialogAnswer.reset();
   EXPECT_EQ(call("choose_printer", {{"kind", "summary"}}).value(), json(nullptr));
   EXPECT_TRUE(printing.prints.empty());
-  EXPECT_EQ(read_printer_choices(context).summary->printer, "Summary Printer");
+  EXPECT_EQ(readPrinterChoices(context).summary->printer, "Summary Printer");
 }
 
 TEST_F(PrintCommands, ArgumentsAreCheckedBeforeAnythingShows) {

@@ -145,29 +145,29 @@ TEST(PrinterChoices, APaperThatIsNoRollKeepsItsLength) {
 }
 
 TEST_F(HostTest, ChoicesAreKeptBesidePathsJsonAndReadAfresh) {
-  EXPECT_EQ(read_printer_choices(context), PrinterChoices{});
+  EXPECT_EQ(readPrinterChoices(context), PrinterChoices{});
   PrinterChoices choices;
   choices.summary = receiptPrinter();
-  ASSERT_TRUE(write_printer_choices(context, choices).ok());
+  ASSERT_TRUE(writePrinterChoices(context, choices).ok());
   EXPECT_TRUE(fs::exists(printersFileIn(appDir())));
-  EXPECT_EQ(read_printer_choices(context), choices);
+  EXPECT_EQ(readPrinterChoices(context), choices);
 
   writeBytes(printersFileIn(appDir()), "{\"summary\": ");
-  EXPECT_EQ(read_printer_choices(context), PrinterChoices{});
+  EXPECT_EQ(readPrinterChoices(context), PrinterChoices{});
 }
 
 TEST_F(HostTest, AChoiceThatCannotBeSavedSaysWhichFile) {
   fs::create_directories(printersFileIn(appDir()) / "in-the-way");
   PrinterChoices choices;
   choices.ticket = receiptPrinter();
-  const Status written = write_printer_choices(context, choices);
+  const Status written = writePrinterChoices(context, choices);
   ASSERT_FALSE(written.ok());
   EXPECT_NE(written.error().find(printersFileIn(appDir()).string()), std::string::npos)
       << written.error();
 
   executable.path.reset();
-  EXPECT_FALSE(write_printer_choices(context, choices).ok());
-  EXPECT_EQ(read_printer_choices(context), PrinterChoices{});
+  EXPECT_FALSE(writePrinterChoices(context, choices).ok());
+  EXPECT_EQ(readPrinterChoices(context), PrinterChoices{});
 }
 
 }  // namespace

@@ -304,12 +304,7 @@ TEST_F(RecordBackupTest, ADamagedDatabaseIsKeptRefusesWritesAndARestoreReplacesI
   EXPECT_EQ(call("record_status").value()["state"], "ready");
   EXPECT_EQ(ids("transaction"), std::vector<std::string>{"t1"});
   EXPECT_EQ(call("record_read", {{"kind", "settings"}, {"id", "local"}}).value(), "QQ==");
-  std::vector<fs::path> aside;
-  for (const auto& entry : fs::directory_iterator(dataDir())) {
-    if (entry.path().filename().string().starts_with("morvane-records.damaged-")) {
-      aside.push_back(entry.path());
-    }
-  }
+  const std::vector<fs::path> aside = entriesStartingWith(dataDir(), "morvane-records.damaged-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(aside[0].extension(), ".db");
   EXPECT_EQ(readBytes(aside[0]), garbage);

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "json.hpp"
 
 namespace duzov {
 namespace {
-
-using json = nlohmann::json;
 
 json put(json extra = json::object()) {
   json op{{"op", "put"},         {"kind", "transaction"}, {"id", "t1"},

@@ -88,7 +88,7 @@ void CommandBridge::enqueue(Message message) {
 // The reply comes later from the main context (MainThread), never from the lane's thread.
 void CommandBridge::dispatchToLane(Message message) {
   auto pending = std::make_shared<Message>(std::move(message));
-  dispatchCommand(pending->command, pending->args, context_, [pending](Result<json> result) {
+  dispatchCommand(pending->command, pending->args, context_, [pending](const Result<json>& result) {
     answer(*pending, result);
     release(*pending);
   });
@@ -105,7 +105,7 @@ void CommandBridge::dispatchWaiting() {
     waiting_.pop_front();
     commandRunning_ = true;
     dispatchCommand(message->command, message->args, context_,
-                    [this, message](Result<json> result) {
+                    [this, message](const Result<json>& result) {
                       answer(*message, result);
                       release(*message);
                       commandRunning_ = false;

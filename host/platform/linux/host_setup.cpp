@@ -24,7 +24,7 @@ HostSetup assembleSetup(int argc, char** argv) {
 }
 
 void runOnStartupThread(const std::function<void()>& work) {
-  constexpr std::size_t kStackSize = 8 * 1024 * 1024;
+  constexpr std::size_t kStackSize = std::size_t{8} * 1024 * 1024;
   pthread_attr_t attributes;
   pthread_t thread;
   const bool made = pthread_attr_init(&attributes) == 0 &&

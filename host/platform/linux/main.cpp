@@ -14,6 +14,7 @@
 #include "gtk_printing.hpp"
 #include "gtk_window.hpp"
 #include "host_setup.hpp"
+#include "legacy_migration.hpp"
 #include "linux_system.hpp"
 #include "main_thread.hpp"
 #include "record_service.hpp"

@@ -175,7 +175,8 @@ std::string policyWithScriptSources(std::string_view policy,
       const auto name = directive.substr(first, directive.find(' ', first) - first);
       if (lowerCase(name) == "script-src") {
         const auto last = directive.find_last_not_of(' ');
-        directive = directive.substr(0, last + 1) + extra;
+        directive.erase(last + 1);
+        directive += extra;
         found = true;
       }
     }
