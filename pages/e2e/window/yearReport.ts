@@ -131,13 +131,14 @@ export async function saleMs(app: WindowApp): Promise<number> {
   await press(COUNTER_READY);
   await press('button[aria-label^="Generate and print ticket"]');
   await press(CONFIRM);
+  // WebDriver hands a script's undefined back as null, which would end the wait at once.
   const took = await waitUntil(
     "the ticket to show as recorded",
-    () =>
-      app.executeScript<number | undefined>(
-        "return window.__sales.length > arguments[0] ? window.__sales.at(-1) : undefined;",
+    async () =>
+      (await app.executeScript<number | null>(
+        "return window.__sales.length > arguments[0] ? window.__sales.at(-1) : null;",
         before,
-      ),
+      )) ?? undefined,
     60_000,
     25,
   );
