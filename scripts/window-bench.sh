@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# One benchmark of the real window, by its name in bench.d ("records", "reports-tab"):
+# One benchmark of the real window, by its name in bench.d ("records", "ticket-printer"):
 # the window suite runs with DUZOV_WINDOW_BENCH set to the name in camelCase, its figures
 # are printed, and on failure the tail of its output. The stores are filled through the
-# host's record_write, so both programs must be built.
+# host's record_write, so both programs must be built (make bench builds them).
 set -euo pipefail
 name=${1:?usage: window-bench.sh NAME}
 bench=$(sed -E 's/-(.)/\U\1/g' <<<"$name")

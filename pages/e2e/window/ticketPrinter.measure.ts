@@ -1,4 +1,4 @@
-// The ticket printer's figure, for scripts/bench.d/ticket-print.sh (not part of the tests):
+// The ticket printer's figure, for scripts/bench.d/ticket-printer.sh (not part of the tests):
 // the time from pressing Print in the confirmation to the printed ticket being whole on the
 // disk, with GTK's "Print to File" as the chosen ticket printer, over 20 tickets. Prints,
 // asserts nothing.
