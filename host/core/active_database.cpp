@@ -15,6 +15,21 @@ namespace {
 
 constexpr std::string_view kDamagedStem = "morvane-records.damaged-";
 
+std::string inUseElsewhereText(const fs::path& file) {
+  return "Another copy of ZUVO Duzov is using the record database " + pathToText(file) +
+         ". Close the other copy, then try again.";
+}
+
+// The folder's lock, or null when another running copy of the program holds it.
+Result<std::unique_ptr<HeldFileLock>> tryFolderLock(FileLocks& locks, const fs::path& folder) {
+  Result<std::unique_ptr<HeldFileLock>> lock = locks.tryLock(folder / kRecordLockFileName);
+  if (!lock) {
+    return Error{"Cannot lock the record database " + pathToText(folder / kRecordDatabaseFileName) +
+                 ": " + lock.error()};
+  }
+  return lock;
+}
+
 }  // namespace
 
 ActiveDatabase::ActiveDatabase(const HostContext& context, FileLocks& locks)
@@ -41,16 +56,19 @@ Status ActiveDatabase::follow() {
   return switchTo(resolved, requested);
 }
 
+Result<std::unique_ptr<HeldFileLock>> ActiveDatabase::lockOtherFolder(const fs::path& folder) {
+  Result<std::unique_ptr<HeldFileLock>> lock = tryFolderLock(locks_, folder);
+  if (lock && !lock.value()) return Error{inUseElsewhereText(folder / kRecordDatabaseFileName)};
+  return lock;
+}
+
 Status ActiveDatabase::switchTo(const fs::path& folder, const fs::path& requested) {
   const fs::path file = folder / kRecordDatabaseFileName;
-  Result<std::unique_ptr<HeldFileLock>> lock = locks_.tryLock(folder / kRecordLockFileName);
-  if (!lock) {
-    return Error{"Cannot lock the record database " + pathToText(file) + ": " + lock.error()};
-  }
+  Result<std::unique_ptr<HeldFileLock>> lock = tryFolderLock(locks_, folder);
+  if (!lock) return Error{lock.error()};
   if (!lock.value()) {
     inUseElsewhere_ = true;
-    return Error{"Another copy of ZUVO Duzov is using the record database " + pathToText(file) +
-                 ". Close the other copy, then try again."};
+    return Error{inUseElsewhereText(file)};
   }
   database_.reset();
   damage_.reset();

@@ -53,6 +53,11 @@ class ActiveDatabase {
   // a copy of `backup` (a checked record database) in its place.
   Status replaceWith(SqliteConnection& backup);
 
+  // The lock of another database folder, held while this program writes a database there,
+  // so that a copy of the program running in that folder is never written over. An error
+  // names the file when another copy holds it.
+  Result<std::unique_ptr<HeldFileLock>> lockOtherFolder(const std::filesystem::path& folder);
+
   const HostContext& context() const { return context_; }
 
  private:

@@ -49,6 +49,10 @@ Result<json> set_database_folder(ActiveDatabase& active, const std::string& dbDi
       return Error{"Cannot create the database folder " + pathToText(target.parent_path()) + ": " +
                    made.error() + ". The database folder was not changed."};
     }
+    // Held until the copy is in place: another running copy of the program that works in
+    // that folder keeps its database, and this one does not copy over it.
+    Result<std::unique_ptr<HeldFileLock>> held = active.lockOtherFolder(target.parent_path());
+    if (!held) return Error{held.error() + " The database folder was not changed."};
     const bool occupied = existsAt(target);
     if (occupied && existing.empty()) {
       return json{{"state", "occupied"}, {"file", pathToText(target)}};

@@ -114,6 +114,46 @@ TEST_F(DatabaseFolderTest, AFailedCopyStoresNothingAndNamesTheFile) {
   EXPECT_EQ(call("record_status").value()["file"], recordFile().string());
 }
 
+TEST_F(DatabaseFolderTest, AFolderAnotherRunningCopyWorksInIsNotWrittenAndNamesTheFile) {
+  const fs::path empty = root.path() / "empty";
+  const fs::path occupied = root.path() / "occupied";
+  fs::create_directories(empty);
+  databaseIn(occupied);
+  struct Case {
+    fs::path folder;
+    std::string existing;
+  };
+  for (const Case& c : {Case{empty, ""}, Case{occupied, "replace"}}) {
+    SCOPED_TRACE(c.folder.string() + " " + c.existing);
+    // Another process's lock on the folder, as a second copy of the program holds it.
+    linux_system::FlockFileLocks otherCopy;
+    auto held = otherCopy.tryLock(c.folder / "morvane-records.lock");
+    ASSERT_TRUE(held.ok() && held.value()) << (held.ok() ? "not taken" : held.error());
+
+    const std::string storedBefore = storedDbDir();
+    const Result<json> moved = moveTo(c.folder, c.existing);
+    ASSERT_FALSE(moved.ok());
+    EXPECT_NE(moved.error().find("Another copy of ZUVO Duzov is using the record database " +
+                                 (c.folder / "morvane-records.db").string()),
+              std::string::npos)
+        << moved.error();
+    EXPECT_NE(moved.error().find("was not changed"), std::string::npos) << moved.error();
+    EXPECT_EQ(storedDbDir(), storedBefore);
+    EXPECT_TRUE(entriesStartingWith(c.folder, "morvane-records.replaced-").empty());
+    if (c.folder == occupied) {
+      EXPECT_EQ(transactionsIn(occupied / "morvane-records.db"), std::vector<std::string>{"there"});
+    } else {
+      EXPECT_FALSE(fs::exists(empty / "morvane-records.db"));
+    }
+
+    // Once the other copy has closed, the same choice goes through.
+    held.value().reset();
+    EXPECT_EQ(moveTo(c.folder, c.existing).value(), (json{{"state", "saved"}, {"copied", true}}));
+  }
+  EXPECT_EQ(transactionsIn(empty / "morvane-records.db"), std::vector<std::string>{"here"});
+  EXPECT_EQ(transactionsIn(occupied / "morvane-records.db"), std::vector<std::string>{"here"});
+}
+
 TEST_F(DatabaseFolderTest, TheFolderOfTheOpenFileOnlyStoresTheChoice) {
   const Result<json> moved =
       call("set_database_folder", {{"dbDir", dataDir().string()},
