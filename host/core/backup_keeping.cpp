@@ -22,11 +22,13 @@ std::int64_t nowMilliseconds() {
       .count();
 }
 
+constexpr std::string_view kSetAsideSuffix = ".keeping";
+
 // Holds a backup under a name the pruning never touches, and gives it its name back.
 class SetAside {
  public:
   explicit SetAside(fs::path file)
-      : file_(std::move(file)), aside_(fs::path(file_) += ".keeping") {}
+      : file_(std::move(file)), aside_(fs::path(file_) += kSetAsideSuffix) {}
   Status begin() {
     if (!existsAt(file_)) return Done{};
     if (Status moved = renameFile(file_, aside_); !moved) return moved;
@@ -72,6 +74,18 @@ Result<json> record_backup_keeping(ActiveDatabase& active, const std::string& ke
       snapshot.value(), kept.value().parent_path(), nowMilliseconds(), localDayNumber);
   if (!made) return Error{made.error()};
   return made.value() ? json(*made.value()) : json(nullptr);
+}
+
+void returnSetAsideBackups(const fs::path& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = pathToText(entry.path().filename());
+    if (!name.ends_with(kSetAsideSuffix)) continue;
+    const std::string backup = name.substr(0, name.size() - kSetAsideSuffix.size());
+    if (!validateBackupFilename(backup) || existsAt(folder / pathFromText(backup))) continue;
+    // A backup that cannot be renamed now stays set aside, whole, for the next start.
+    renameFile(entry.path(), folder / pathFromText(backup));
+  }
 }
 
 Result<json> count_backup_rows(ActiveDatabase& active, const std::string& filename,

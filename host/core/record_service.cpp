@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "backup_keeping.hpp"
 #include "paths_config.hpp"
 #include "record_backups.hpp"
 
@@ -43,6 +44,11 @@ RecordStart RecordService::start() {
   databaseLane_.push([&] {
     const Result<json> followed = guarded([&]() -> Result<json> {
       if (Status done = active_.follow(); !done) return Error{done.error()};
+      // Once the folder's lock is held: a second copy, refused above, leaves alone the
+      // backups of the copy that is running.
+      if (Result<fs::path> backups = resolveBackupDir(context_); backups) {
+        returnSetAsideBackups(backups.value());
+      }
       return json(nullptr);
     });
     opened.set_value(followed ? RecordStart{}

@@ -34,6 +34,25 @@ TEST_F(BackupKeepingTest, TheBackupAboutToBeRestoredOutlivesThePruning) {
   EXPECT_FALSE(fs::exists(backupDir() / "backup_1000.bak"));
 }
 
+TEST_F(BackupKeepingTest, ABackupLeftSetAsideByAStoppedRunGetsItsNameBackAtTheNextStart) {
+  fs::create_directories(backupDir());
+  writeBytes(backupDir() / "backup_1000.bak.keeping", "set aside");
+  // Taken again meanwhile: the set-aside file is not put over it.
+  writeBytes(backupDir() / "backup_2000.bak", "newer");
+  writeBytes(backupDir() / "backup_2000.bak.keeping", "set aside");
+  writeBytes(backupDir() / "notes.txt.keeping", "not a backup");
+
+  restartRecords();
+  ASSERT_EQ(records->start().message, "");
+
+  EXPECT_EQ(readBytes(backupDir() / "backup_1000.bak"), "set aside");
+  EXPECT_FALSE(fs::exists(backupDir() / "backup_1000.bak.keeping"));
+  EXPECT_EQ(readBytes(backupDir() / "backup_2000.bak"), "newer");
+  EXPECT_TRUE(fs::exists(backupDir() / "backup_2000.bak.keeping"));
+  EXPECT_TRUE(fs::exists(backupDir() / "notes.txt.keeping"));
+  EXPECT_FALSE(fs::exists(backupDir() / "notes.txt"));
+}
+
 TEST_F(BackupKeepingTest, CountsTheRowsOfAKindInADatabaseBackup) {
   ASSERT_TRUE(write(json::array({putOp("transaction", "t1", "2024-05-01", "MQ=="),
                                  putOp("transaction", "t2", "2024-05-02", "Mg=="),
