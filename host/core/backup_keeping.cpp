@@ -1,7 +1,5 @@
 #include "backup_keeping.hpp"
 
-#include <chrono>
-
 #include "backup_files.hpp"
 #include "backup_retention.hpp"
 #include "file_access.hpp"
@@ -9,18 +7,13 @@
 #include "record_backups.hpp"
 #include "record_fields.hpp"
 #include "utf8_text.hpp"
+#include "wall_clock.hpp"
 
 namespace duzov {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::int64_t nowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 constexpr std::string_view kSetAsideSuffix = ".keeping";
 

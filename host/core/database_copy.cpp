@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <system_error>
 
 #include "file_access.hpp"
+#include "wall_clock.hpp"
 
 namespace duzov {
 
@@ -17,12 +17,6 @@ namespace {
 
 // SQLite's companions of a database file, which belong to it when it moves.
 constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm", "-journal"};
-
-std::int64_t nowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 fs::path withSuffix(const fs::path& file, const char* suffix) { return fs::path(file) += suffix; }
 

@@ -15,11 +15,6 @@ namespace {
 constexpr std::string_view kCommand = "set_database_folder";
 constexpr std::string_view kReplacedStem = "morvane-records.replaced-";
 
-std::optional<std::string> fieldFromText(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
 // Whether the file is the same one as the active database, reached by any path.
 bool isActiveFile(const ActiveDatabase& active, const fs::path& file) {
   std::error_code error;
@@ -33,7 +28,7 @@ Result<json> set_database_folder(ActiveDatabase& active, const std::string& dbDi
   if (existing != "" && existing != "use" && existing != "replace") {
     return invalidArgument(kCommand, "existing", "pass \"\" to ask, \"use\" or \"replace\"");
   }
-  const PathsConfig config{fieldFromText(dbDir), fieldFromText(backupDir)};
+  const PathsConfig config = pathsConfigFromTexts(dbDir, backupDir);
   Result<fs::path> folder = resolveDbDirOf(active.context(), config);
   if (!folder) return Error{folder.error()};
   if (Status followed = active.follow(); !followed) return Error{followed.error()};

@@ -8,15 +8,6 @@ namespace duzov {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::optional<std::string> fieldFromText(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
-}  // namespace
-
 Result<json> paths_configured(const HostContext& context) {
   const std::optional<fs::path> file = pathsFile(context);
   return json(file.has_value() && existsAt(*file));
@@ -38,8 +29,7 @@ Result<json> get_data_paths(const HostContext& context) {
 
 Result<json> set_data_paths(const HostContext& context, const std::string& dbDir,
                             const std::string& backupDir) {
-  const Status written =
-      writePathsConfig(context, PathsConfig{fieldFromText(dbDir), fieldFromText(backupDir)});
+  const Status written = writePathsConfig(context, pathsConfigFromTexts(dbDir, backupDir));
   if (!written) return Error{written.error()};
   return json(nullptr);
 }

@@ -98,6 +98,14 @@ std::string serialisePathsConfig(const PathsConfig& config) {
          ",\n  \"backup_dir\": " + memberText(config.backup_dir) + "\n}";
 }
 
+PathsConfig pathsConfigFromTexts(const std::string& dbDir, const std::string& backupDir) {
+  const auto field = [](const std::string& text) -> std::optional<std::string> {
+    if (text.empty()) return std::nullopt;
+    return text;
+  };
+  return PathsConfig{field(dbDir), field(backupDir)};
+}
+
 PathsConfig readPathsConfig(const HostContext& context) {
   const std::optional<fs::path> file = pathsFile(context);
   if (!file) return {};

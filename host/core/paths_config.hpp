@@ -21,6 +21,10 @@ struct PathsConfig {
   bool operator==(const PathsConfig&) const = default;
 };
 
+// The folders as the pages pass them to a command: an empty text leaves that folder at its
+// default.
+PathsConfig pathsConfigFromTexts(const std::string& dbDir, const std::string& backupDir);
+
 inline constexpr std::string_view kPathsFileName = "paths.json";
 inline constexpr std::string_view kDataFolderName = "data";
 inline constexpr std::string_view kBackupFolderName = "backups";

@@ -1,6 +1,5 @@
 #include "record_service.hpp"
 
-#include <chrono>
 #include <exception>
 #include <future>
 #include <optional>
@@ -9,18 +8,13 @@
 #include "backup_keeping.hpp"
 #include "paths_config.hpp"
 #include "record_backups.hpp"
+#include "wall_clock.hpp"
 
 namespace duzov {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::int64_t nowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 // A command that throws (out of memory, say) still gets its one reply.
 template <class Work>
