@@ -8,6 +8,7 @@
 #include "file_access.hpp"
 #include "os_error.hpp"
 #include "paths_config.hpp"
+#include "record_fields.hpp"
 #include "utf8_text.hpp"
 
 namespace duzov {
@@ -33,13 +34,17 @@ bool endsWithBackupSuffix(std::string_view name) {
          name.substr(name.size() - kBackupSuffix.size()) == kBackupSuffix;
 }
 
+Result<fs::path> inBackupFolder(const HostContext& context, const std::string& filename) {
+  Result<fs::path> folder = resolveBackupDir(context);
+  if (!folder) return folder;
+  return folder.value() / pathFromText(filename);
+}
+
 // The name rule comes before any folder is resolved, so it answers even without a folder.
 Result<fs::path> backupTarget(const HostContext& context, const std::string& filename) {
   const Status valid = validateBackupFilename(filename);
   if (!valid) return Error{valid.error()};
-  Result<fs::path> folder = resolveBackupDir(context);
-  if (!folder) return folder;
-  return folder.value() / pathFromText(filename);
+  return inBackupFolder(context, filename);
 }
 
 }  // namespace
@@ -52,6 +57,14 @@ Status validateBackupFilename(std::string_view filename) {
       endsWithBackupSuffix(filename);
   if (!valid) return Error{kInvalidBackupFilename};
   return Done{};
+}
+
+Result<fs::path> backupFileArgument(const HostContext& context, std::string_view command,
+                                    std::string_view key, const std::string& filename) {
+  if (Status valid = validateBackupFilename(filename); !valid) {
+    return invalidArgument(command, key, valid.error());
+  }
+  return inBackupFolder(context, filename);
 }
 
 std::vector<std::string> sortBackupNames(std::vector<std::string> names) {

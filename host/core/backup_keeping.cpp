@@ -40,20 +40,11 @@ class SetAside {
   bool moved_ = false;
 };
 
-Result<fs::path> backupFileNamed(const ActiveDatabase& active, std::string_view command,
-                                 std::string_view key, const std::string& filename) {
-  if (Status valid = validateBackupFilename(filename); !valid) {
-    return invalidArgument(command, key, valid.error());
-  }
-  Result<fs::path> folder = resolveBackupDir(active.context());
-  if (!folder) return folder;
-  return folder.value() / pathFromText(filename);
-}
-
 }  // namespace
 
 Result<json> record_backup_keeping(ActiveDatabase& active, const std::string& keep) {
-  Result<fs::path> kept = backupFileNamed(active, "record_backup_keeping", "keep", keep);
+  Result<fs::path> kept =
+      backupFileArgument(active.context(), "record_backup_keeping", "keep", keep);
   if (!kept) return Error{kept.error()};
   if (Status followed = active.follow(); !followed) return Error{followed.error()};
   if (Result<RecordDatabase*> ready = active.ready(false); !ready) {
@@ -85,7 +76,7 @@ Result<json> count_backup_rows(ActiveDatabase& active, const std::string& filena
                                const std::string& kind) {
   constexpr std::string_view kCommand = "count_backup_rows";
   if (auto problem = kindProblem(kind)) return invalidArgument(kCommand, "kind", *problem);
-  Result<fs::path> file = backupFileNamed(active, kCommand, "filename", filename);
+  Result<fs::path> file = backupFileArgument(active.context(), kCommand, "filename", filename);
   if (!file) return Error{file.error()};
   if (!existsAt(file.value())) {
     return Error{pathToText(file.value()) + ": the backup file does not exist"};

@@ -38,16 +38,6 @@ Result<DayRange> dayRange(std::string_view command, const std::string& fromDay,
   return DayRange{fromDay, toDay};
 }
 
-Result<fs::path> backupFile(const ActiveDatabase& active, std::string_view command,
-                            const std::string& filename) {
-  if (Status valid = validateBackupFilename(filename); !valid) {
-    return invalidArgument(command, "filename", valid.error());
-  }
-  Result<fs::path> folder = resolveBackupDir(active.context());
-  if (!folder) return folder;
-  return folder.value() / pathFromText(filename);
-}
-
 }  // namespace
 
 Result<json> record_status(ActiveDatabase& active) {
@@ -129,7 +119,7 @@ Result<json> check_backup_file(ActiveDatabase& active, const std::string& filena
   constexpr std::string_view kCommand = "check_backup_file";
   Result<std::vector<std::string>> kinds = parseKindList(probeKinds);
   if (!kinds) return invalidArgument(kCommand, "probeKinds", kinds.error());
-  Result<fs::path> file = backupFile(active, kCommand, filename);
+  Result<fs::path> file = backupFileArgument(active.context(), kCommand, "filename", filename);
   if (!file) return Error{file.error()};
   return describeBackupFile(file.value(), kinds.value());
 }
@@ -142,7 +132,7 @@ Result<json> restore_backup_file(ActiveDatabase& active, const std::string& file
   if (restored.value().empty()) {
     return invalidArgument(kCommand, "kinds", "name at least one record kind");
   }
-  Result<fs::path> file = backupFile(active, kCommand, filename);
+  Result<fs::path> file = backupFileArgument(active.context(), kCommand, "filename", filename);
   if (!file) return Error{file.error()};
   if (!existsAt(file.value())) {
     return Error{pathToText(file.value()) + ": the backup file does not exist"};

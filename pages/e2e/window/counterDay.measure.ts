@@ -4,7 +4,7 @@
 // write) to the day summary showing it: its Tickets tile changed in the page, and the
 // frame after that. Prints, asserts nothing.
 
-import { appendFileSync, mkdtempSync } from "node:fs";
+import { mkdtempSync } from "node:fs";
 import { rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -13,7 +13,8 @@ import { COUNTER_READY } from "./coldStart";
 import { start, waitUntil, type WindowApp } from "./harness";
 import { prepareFolder, RecordFiller, type FillShape } from "./recordsFill";
 import { injectInPageStore } from "./inPageBundle";
-import { inPage, median } from "./recordsPage";
+import { median, report } from "./benchReport";
+import { inPage } from "./recordsPage";
 
 const TICKETS = Number(process.env.DUZOV_BENCH_DAY_TICKETS ?? 2_000);
 const ENTRIES = Number(process.env.DUZOV_BENCH_DAY_ENTRIES ?? 200);
@@ -28,12 +29,6 @@ const SHAPE: FillShape = {
 
 const count = (n: number) => n.toLocaleString("en-US");
 const ms = (n: number) => `${n.toFixed(1)} ms`;
-
-function report(line: string): void {
-  const out = process.env.DUZOV_BENCH_OUT;
-  if (out) appendFileSync(out, `${line}\n`);
-  else console.log(line);
-}
 
 /**
  * In the page: the moment of each ticket's change event, and the moments the summary's

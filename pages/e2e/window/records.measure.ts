@@ -8,7 +8,7 @@
 // Smaller runs: DUZOV_BENCH_MILLION, DUZOV_BENCH_SMALL, DUZOV_BENCH_PRINTS,
 // DUZOV_BENCH_STARTS; DUZOV_BENCH_KEEP=1 keeps the filled folders and prints where.
 
-import { appendFileSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -27,7 +27,8 @@ import {
   yearDays,
   type FillShape,
 } from "./recordsFill";
-import { inPage, median, printFigures, yearFigures, type YearFigures } from "./recordsPage";
+import { median, report } from "./benchReport";
+import { inPage, printFigures, yearFigures, type YearFigures } from "./recordsPage";
 
 const MILLION = Number(process.env.DUZOV_BENCH_MILLION ?? 1_000_000);
 const SMALL = Math.min(MILLION, Number(process.env.DUZOV_BENCH_SMALL ?? 100_000));
@@ -52,12 +53,6 @@ const GOALS = { printMs: 20, summaryMs: 50, yearMs: 1_000, startRatio: 1.1 };
 const count = (n: number) => n.toLocaleString("en-US");
 const ms = (n: number) => `${n.toFixed(1)} ms`;
 const s = (n: number) => `${(n / 1000).toFixed(1)} s`;
-
-function report(line: string): void {
-  const out = process.env.DUZOV_BENCH_OUT;
-  if (out) appendFileSync(out, `${line}\n`);
-  else console.log(line);
-}
 
 let root: string;
 /** Empty store: only the device row and the import marker, as after a first start. */

@@ -7,12 +7,6 @@ import { waitUntil, type WindowApp } from "./harness";
 import { IN_PAGE_STORE } from "./inPageBundle";
 import { watchTicketPrint } from "./ticketPrint";
 
-export function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
-}
-
 const CONFIRM = 'button[aria-label^="Confirm and print ticket"]';
 
 /**

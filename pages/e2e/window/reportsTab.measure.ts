@@ -6,14 +6,14 @@
 // without the year's PDF building meanwhile.
 // Prints, asserts nothing. Smaller: DUZOV_BENCH_YEAR=20000.
 
-import { appendFileSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, test } from "vitest";
 import { goToAdmin, goToCounter, openTab, waitForText } from "./adminSteps";
 import { waitUntil, type WindowApp } from "./harness";
 import { peakDuring, treeMiB } from "./processMemory";
-import { median } from "./recordsPage";
+import { median, report } from "./benchReport";
 import { exportYear, fillYear, openFilled, saleMs, yearPaintMs } from "./yearReport";
 
 const TICKETS = Number(process.env.DUZOV_BENCH_YEAR ?? 100_000);
@@ -22,12 +22,6 @@ const SALES = 7;
 
 const count = (n: number) => n.toLocaleString("en-US");
 const ms = (n: number) => `${n.toFixed(0)} ms`;
-
-function report(line: string): void {
-  const out = process.env.DUZOV_BENCH_OUT;
-  if (out) appendFileSync(out, `${line}\n`);
-  else console.log(line);
-}
 
 let root: string;
 let app: WindowApp;

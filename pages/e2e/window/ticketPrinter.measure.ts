@@ -3,24 +3,18 @@
 // disk, with GTK's "Print to File" as the chosen ticket printer, over 20 tickets. Prints,
 // asserts nothing.
 
-import { appendFileSync, closeSync, existsSync, openSync, readSync, statSync } from "node:fs";
+import { closeSync, existsSync, openSync, readSync, statSync } from "node:fs";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterAll, beforeAll, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
-import { median } from "./recordsPage";
+import { median, report } from "./benchReport";
 import { acceptDefaultFolders, prepareTicket, printersFile, printTicketsTo } from "./ticketPrinter";
 
 const RUNS = Number(process.env.DUZOV_BENCH_PRINT_RUNS ?? 20);
 
 let app: WindowApp;
-
-function report(line: string): void {
-  const out = process.env.DUZOV_BENCH_OUT;
-  if (out) appendFileSync(out, `${line}\n`);
-  else console.log(line);
-}
 
 /** Whether the file ends in a PDF's end-of-file mark: cairo writes it last. */
 function pdfWhole(pdf: string): boolean {

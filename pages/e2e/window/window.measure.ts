@@ -2,9 +2,10 @@
 // cold start, peak memory of the UI process, and the bridge's round trip.
 
 import { spawn } from "node:child_process";
-import { closeSync, copyFileSync, mkdirSync, openSync, readFileSync, writeFileSync } from "node:fs";
+import { closeSync, copyFileSync, mkdirSync, openSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, test } from "vitest";
+import { median, report } from "./benchReport";
 import { start, waitUntil, type WindowApp } from "./harness";
 
 const RUNS = 7;
@@ -20,12 +21,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await app?.stop();
 });
-
-const median = (values: number[]) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
-};
 
 function peakResidentKiB(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, "utf8");
@@ -131,7 +126,5 @@ test("window figures", async () => {
     `peak resident memory of the UI process: median ${(median(runs.map((r) => r.peakKiB)) / 1024).toFixed(1)} MiB (VmHWM, 1.5 s after start)`,
     `bridge round trip, paths_configured: median ${median(batchMeans).toFixed(3)} ms per call (${BATCHES} batches of ${CALLS} sequential calls)`,
   ];
-  const out = process.env.DUZOV_BENCH_OUT;
-  if (out) writeFileSync(out, lines.join("\n") + "\n");
-  else console.log(lines.join("\n"));
+  for (const line of lines) report(line);
 });

@@ -170,22 +170,7 @@ export async function buildSalesReportPdf(
 
 /** Builds the ticket sales report PDF and saves it as "ticket-report-" + local date. */
 export async function exportSalesReportPdf(
-  transactions: readonly Transaction[],
-  summary: SalesSummary,
-  rows: readonly PeriodRow[],
-  periodLabel: string,
-  currencySymbol: string,
-  deductions: Deductions,
-  memberMode: MemberMode,
+  ...args: Parameters<typeof composeSalesReportPdf>
 ): Promise<void> {
-  const pdf = await composeSalesReportPdf(
-    transactions,
-    summary,
-    rows,
-    periodLabel,
-    currencySymbol,
-    deductions,
-    memberMode,
-  );
-  await savePdf(pdf, "ticket-report-");
+  await savePdf(await composeSalesReportPdf(...args), "ticket-report-");
 }

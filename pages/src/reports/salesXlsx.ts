@@ -138,22 +138,7 @@ export async function buildSalesReportXlsx(
 
 /** Builds the ticket sales workbook and saves it as "ticket-report-" + local date. */
 export async function exportSalesReportXlsx(
-  transactions: readonly Transaction[],
-  summary: SalesSummary,
-  rows: readonly PeriodRow[],
-  periodLabel: string,
-  currencySymbol: string,
-  deductions: Deductions,
-  memberMode: MemberMode,
+  ...args: Parameters<typeof buildSalesReportXlsx>
 ): Promise<void> {
-  const bytes = await buildSalesReportXlsx(
-    transactions,
-    summary,
-    rows,
-    periodLabel,
-    currencySymbol,
-    deductions,
-    memberMode,
-  );
-  await saveXlsx(bytes, "ticket-report-");
+  await saveXlsx(await buildSalesReportXlsx(...args), "ticket-report-");
 }

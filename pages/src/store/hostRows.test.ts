@@ -3,7 +3,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, afterEach, describe, expect, it, vi } from "vitest";
 import { createHostRows } from "./hostRows";
-import { RowConflict, type RecordKind, type RowWrite } from "./rows";
+import { RECORD_KINDS, RowConflict, type RowWrite } from "./rows";
 import { startCommandPipe, type CommandPipe } from "../testing/commandPipe";
 import { describeRowContract } from "../testing/rowContract";
 
@@ -46,19 +46,6 @@ const row = (id: string, body = `body of ${id}`): Extract<RowWrite, { op: "put" 
   body,
 });
 
-const kinds: RecordKind[] = [
-  "settings",
-  "credentials",
-  "token",
-  "messaging",
-  "serial",
-  "device",
-  "transaction",
-  "commission",
-  "expense",
-  "meta",
-];
-
 // One host for all contract cases, emptied before each: starting a host per case
 // would cost more than the cases themselves.
 let shared: CommandPipe | undefined;
@@ -70,7 +57,7 @@ describeRowContract("the host's SQLite database", async () => {
   shared ??= await startCommandPipe();
   vi.stubGlobal("window", { __DUZOV_HOST__: { invoke: shared.invoke } });
   const rows = createHostRows();
-  await rows.write(kinds.map((kind) => ({ op: "clear", kind })));
+  await rows.write(RECORD_KINDS.map((kind) => ({ op: "clear", kind })));
   return rows;
 });
 

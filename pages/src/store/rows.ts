@@ -3,18 +3,21 @@
 // through this one interface, so the store above never knows which it talks to.
 
 /** What a row is: the store's record kinds. */
-export type RecordKind =
-  | "settings"
-  | "credentials"
-  | "token"
-  | "messaging"
-  | "serial"
-  | "device"
-  | "transaction"
-  | "commission"
-  | "expense"
-  | "day_total"
-  | "meta";
+export const RECORD_KINDS = [
+  "settings",
+  "credentials",
+  "token",
+  "messaging",
+  "serial",
+  "device",
+  "transaction",
+  "commission",
+  "expense",
+  "day_total",
+  "meta",
+] as const;
+
+export type RecordKind = (typeof RECORD_KINDS)[number];
 
 export interface RecordRow {
   kind: RecordKind;

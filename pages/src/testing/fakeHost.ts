@@ -8,7 +8,7 @@
 import type { HostCommand } from "../store/bridge";
 import { backupsToKeep } from "../store/backupRetention";
 import { recordRows } from "../store/rowStore";
-import type { RecordKind, RecordRow, RowWrite } from "../store/rows";
+import { RECORD_KINDS, type RecordKind, type RecordRow, type RowWrite } from "../store/rows";
 
 export interface HostCall {
   command: string;
@@ -32,24 +32,11 @@ export interface FakeHost {
 
 const BACKUP_NAME = /^backup_[^/\\]*\.bak$/;
 export const DATABASE_BACKUP_HEAD = "SQLite format 3\u0000";
-const ALL_KINDS: RecordKind[] = [
-  "settings",
-  "credentials",
-  "token",
-  "messaging",
-  "serial",
-  "device",
-  "transaction",
-  "commission",
-  "expense",
-  "day_total",
-  "meta",
-];
 
 /** Every row, each kind oldest first, so putting them in order keeps the order. */
 async function allRows(): Promise<RecordRow[]> {
   const rows: RecordRow[] = [];
-  for (const kind of ALL_KINDS) {
+  for (const kind of RECORD_KINDS) {
     const ofKind: RecordRow[] = [];
     let cursor = "";
     for (;;) {
