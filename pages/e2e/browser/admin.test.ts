@@ -165,9 +165,10 @@ describe("prices and ticket style", () => {
       .filter({ hasText: "notes.png is not a PNG, JPEG or SVG picture" })
       .waitFor();
     await picker.setInputFiles({ name: "gate.png", mimeType: "image/png", buffer: TINY_PNG });
-    expect(await page.getByLabel("Logo URL").inputValue()).toMatch(
-      /^Picture from this computer \(PNG/,
-    );
+    // The picture is read asynchronously; the field changes once it has been read.
+    await expect
+      .poll(() => page.getByLabel("Logo URL").inputValue(), { timeout: 10_000 })
+      .toMatch(/^Picture from this computer \(PNG/);
     const logo = page.locator(".ticket-preview img");
     expect(await logo.getAttribute("src")).toMatch(/^data:image\/png;base64,/);
     expect(await logo.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth)).toBe(

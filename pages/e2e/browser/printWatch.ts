@@ -3,6 +3,7 @@
 // notes when "Print" was pressed.
 
 import type { BrowserContext, Page } from "playwright-core";
+import { PRINT_DELAY_MS } from "../../src/printing/printTicket";
 
 export interface PrintCall {
   /** performance.now() of the print call. */
@@ -12,11 +13,31 @@ export interface PrintCall {
   ticket: string;
 }
 
+export interface PrintWatchOptions {
+  /** The print call throws, as with no printer. */
+  failing?: boolean;
+  /**
+   * The page's wait before printing, in place of its own: a test of what happens
+   * within the wait stretches it so that a loaded machine's slow clicks stay inside.
+   */
+  printWaitMs?: number;
+}
+
 export async function watchPrinting(
   context: BrowserContext,
-  { failing = false }: { failing?: boolean } = {},
+  { failing = false, printWaitMs }: PrintWatchOptions = {},
 ): Promise<void> {
-  await context.addInitScript((failing: boolean) => {
+  const options = { failing, printWaitMs: printWaitMs ?? null, pageWaitMs: PRINT_DELAY_MS };
+  await context.addInitScript(({ failing, printWaitMs, pageWaitMs }) => {
+    if (printWaitMs !== null) {
+      const pageSetTimeout = window.setTimeout.bind(window);
+      window.setTimeout = ((handler: TimerHandler, delay?: number, ...rest: unknown[]) =>
+        pageSetTimeout(
+          handler,
+          delay === pageWaitMs ? printWaitMs : delay,
+          ...rest,
+        )) as typeof window.setTimeout;
+    }
     const calls: PrintCall[] = [];
     let pressedAt = 0;
     Object.assign(window, { __printCalls: calls });
@@ -51,7 +72,7 @@ export async function watchPrinting(
         return view;
       },
     });
-  }, failing);
+  }, options);
 }
 
 export function printCalls(page: Page): Promise<PrintCall[]> {

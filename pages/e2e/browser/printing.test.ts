@@ -61,7 +61,8 @@ describe("printing a ticket", () => {
 
   it("keeps the next dialog's focus, and prints only the newer of two tickets issued within the wait", async () => {
     const { page, context, errors } = await open();
-    await watchPrinting(context);
+    // Ten times the page's wait, so the clicks below stay within it on a loaded machine.
+    await watchPrinting(context, { printWaitMs: 3000 });
     const popups: unknown[] = [];
     context.on("page", (opened) => popups.push(opened));
     await page.goto(base + "/");
