@@ -167,8 +167,12 @@ describe("the security policy", () => {
       const violations = [];
       document.addEventListener("securitypolicyviolation", (event) =>
         violations.push(event.violatedDirective));
+      // The violation is reported on its own task, which a loaded machine may run late.
+      const reported = (waited) => violations.length > 0 || waited >= 5000
+        ? done(["refused", violations])
+        : setTimeout(() => reported(waited + 50), 50);
       fetch("https://example.invalid/").then(() => done(["fetched", violations]),
-        () => setTimeout(() => done(["refused", violations]), 100));`);
+        () => reported(0));`);
     expect(outcome[0]).toBe("refused");
     expect(outcome[1]).toContain("connect-src");
   });
