@@ -17,9 +17,10 @@ namespace duzov {
 
 // Where a command runs.
 enum class CommandLane {
-  // On the caller's (main) thread. Synchronous commands reply before dispatch returns; the
-  // two dialog commands reply when the user closes the dialog. The caller must not dispatch
-  // the next main-lane message before the reply of the previous one has come.
+  // On the caller's (main) thread, as soon as it comes. Quick commands reply before dispatch
+  // returns; a command with a dialog replies once the person has answered it (dialogs take
+  // their turns in the platform's Dialogs and PrintBackend, never in the caller), a print
+  // once the printing system has taken the job.
   main,
   // On the database thread, in arrival order; the reply comes later through MainThread.
   database,

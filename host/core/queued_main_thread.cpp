@@ -28,4 +28,19 @@ bool QueuedMainThread::runUntil(const std::function<bool()>& done,
   return true;
 }
 
+int QueuedMainThread::runPending() {
+  int ran = 0;
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (tasks_.empty()) return ran;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+    ++ran;
+  }
+}
+
 }  // namespace duzov

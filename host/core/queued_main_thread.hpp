@@ -21,6 +21,9 @@ class QueuedMainThread final : public MainThread {
   // first.
   bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds patience);
 
+  // Runs the tasks posted so far (and those they post), without waiting; gives how many ran.
+  int runPending();
+
  private:
   std::mutex mutex_;
   std::condition_variable posted_;

@@ -1,5 +1,6 @@
 #include "bridge.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "bridge_message.hpp"
@@ -40,11 +41,6 @@ constexpr const char* kBridgeScript = R"js((() => {
 
 CommandBridge::CommandBridge(HostContext& context) : context_(context) {}
 
-CommandBridge::~CommandBridge() {
-  if (resumeSource_ != 0) g_source_remove(resumeSource_);
-  for (auto& message : waiting_) release(message);
-}
-
 void CommandBridge::install(WebKitUserContentManager* manager) {
   WebKitUserScript* script =
       webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -69,59 +65,47 @@ gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
     return TRUE;
   }
   g_debug("command %s", decoded.value().command.c_str());
-  static_cast<CommandBridge*>(self)->enqueue(
+  static_cast<CommandBridge*>(self)->dispatch(
       Message{std::move(decoded.value().command), std::move(decoded.value().args),
               JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),
               webkit_script_message_reply_ref(reply)});
   return TRUE;
 }
 
-void CommandBridge::enqueue(Message message) {
-  if (commandLane(message.command) != CommandLane::main) {
-    dispatchToLane(std::move(message));
-    return;
-  }
-  waiting_.push_back(std::move(message));
-  dispatchWaiting();
-}
-
-// The reply comes later from the main context (MainThread), never from the lane's thread.
-void CommandBridge::dispatchToLane(Message message) {
-  auto pending = std::make_shared<Message>(std::move(message));
-  dispatchCommand(pending->command, pending->args, context_, [pending](const Result<json>& result) {
+// Every message goes to its command at once. The reply may come at once, or later from the
+// main context (a record thread's reply through MainThread, a dialog's answer, a print job's
+// end); whichever way, the message is answered and released once. A command that lets go of
+// its reply without calling it still gets the page an answer: an error naming it.
+void CommandBridge::dispatch(Message message) {
+  std::shared_ptr<Message> pending(new Message(std::move(message)), [](Message* dropped) {
+    if (dropped->reply == nullptr) {
+      delete dropped;
+      return;
+    }
+    // The last holder may be a worker thread; WebKit is answered from the main context.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<Message> unanswered(static_cast<Message*>(data));
+          g_warning("command %s ended without an answer", unanswered->command.c_str());
+          answer(*unanswered, Error{"The program ended the command " + unanswered->command +
+                                    " without an answer. Try again; if it happens again, "
+                                    "restart ZUVO Duzov."});
+          release(*unanswered);
+          return G_SOURCE_REMOVE;
+        },
+        dropped, nullptr);
+  });
+  const std::string command = pending->command;
+  dispatchCommand(command, pending->args, context_, [pending](const Result<json>& result) {
+    if (pending->reply == nullptr) {
+      g_warning("command %s answered twice; the second answer was dropped",
+                pending->command.c_str());
+      return;
+    }
     answer(*pending, result);
     release(*pending);
   });
-}
-
-// A command that answers later (a dialog) leaves commandRunning_ set; its answer resumes
-// the queue from the event loop, so that the next command never runs inside the dialog's
-// own callback.
-void CommandBridge::dispatchWaiting() {
-  if (dispatching_) return;
-  dispatching_ = true;
-  while (!commandRunning_ && !waiting_.empty()) {
-    auto message = std::make_shared<Message>(std::move(waiting_.front()));
-    waiting_.pop_front();
-    commandRunning_ = true;
-    dispatchCommand(message->command, message->args, context_,
-                    [this, message](const Result<json>& result) {
-                      answer(*message, result);
-                      release(*message);
-                      commandRunning_ = false;
-                      if (!dispatching_ && !waiting_.empty() && resumeSource_ == 0) {
-                        resumeSource_ = g_idle_add(
-                            [](gpointer self) -> gboolean {
-                              auto* bridge = static_cast<CommandBridge*>(self);
-                              bridge->resumeSource_ = 0;
-                              bridge->dispatchWaiting();
-                              return G_SOURCE_REMOVE;
-                            },
-                            this);
-                      }
-                    });
-  }
-  dispatching_ = false;
 }
 
 void CommandBridge::answer(const Message& message, const Result<json>& result) {

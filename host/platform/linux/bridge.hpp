@@ -1,14 +1,13 @@
 #pragma once
 
 // The command bridge: a page script defining window.__DUZOV_HOST__, and the handler that
-// runs the page's main-lane commands one at a time, in the order they arrive. Record and
-// backup commands go straight to their own lanes (each keeps its own arrival order), so a
-// long backup never holds up a ticket's write and an open dialog never holds up the records.
+// hands every message to its command as it arrives and answers it exactly once. Quick
+// commands answer at once; record and backup commands queue on their own threads; dialogs
+// take turns among themselves (dialog_turns.hpp). Nothing here waits on anything, so no
+// command, open dialog or print job can keep another message from its answer.
 
 #include <webkit2/webkit2.h>
 
-#include <deque>
-#include <memory>
 #include <string>
 
 #include "command_table.hpp"
@@ -19,7 +18,7 @@ namespace duzov::gtk {
 class CommandBridge {
  public:
   explicit CommandBridge(HostContext& context);
-  ~CommandBridge();
+  ~CommandBridge() = default;
   CommandBridge(const CommandBridge&) = delete;
   CommandBridge& operator=(const CommandBridge&) = delete;
 
@@ -36,17 +35,11 @@ class CommandBridge {
 
   static gboolean onMessage(WebKitUserContentManager* manager, JSCValue* value,
                             WebKitScriptMessageReply* reply, gpointer self);
-  void enqueue(Message message);
-  void dispatchToLane(Message message);
-  void dispatchWaiting();
+  void dispatch(Message message);
   static void answer(const Message& message, const Result<json>& result);
   static void release(Message& message);
 
   HostContext& context_;
-  std::deque<Message> waiting_;
-  bool commandRunning_ = false;
-  bool dispatching_ = false;
-  guint resumeSource_ = 0;
 };
 
 }  // namespace duzov::gtk

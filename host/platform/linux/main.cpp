@@ -9,6 +9,7 @@
 #include "automation.hpp"
 #include "bridge.hpp"
 #include "command_table.hpp"
+#include "dialog_turns.hpp"
 #include "dialogs.hpp"
 #include "file_locks.hpp"
 #include "gtk_printing.hpp"
@@ -38,14 +39,17 @@ int main(int argc, char** argv) {
   const linux_system::ProcSelfExecutable executable;
   const linux_system::XdgKnownFolders knownFolders;
   linux_system::MachineIdFile machineId;
-  gtk::GtkDialogs dialogs(&gtk::currentPageWindow);
+  gtk::GlibMainThread mainThread;
+  gtk::GtkDialogs gtkDialogs(&gtk::currentPageWindow);
+  gtk::GtkPrinting gtkPrinting(&gtk::currentPageWindow);
+  DialogTurns dialogTurns(mainThread);
+  TurnTakingDialogs dialogs(gtkDialogs, dialogTurns);
+  TurnTakingPrinting printing(gtkPrinting, dialogTurns);
   HostContext context{executable, knownFolders, machineId, dialogs};
-  gtk::GtkPrinting printing(&gtk::currentPageWindow);
   context.printing = &printing;
 
   // The record database opens before the window: its folder's lock tells a second copy of
   // the program, which must not write into the same records.
-  gtk::GlibMainThread mainThread;
   linux_system::FlockFileLocks fileLocks;
   RecordService records(context, mainThread, fileLocks);
   context.records = &records;

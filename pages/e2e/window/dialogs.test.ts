@@ -61,18 +61,30 @@ describe("pick_folder", () => {
     expect(await outcomeOf(call)).toMatchObject({ ok: true, value: null });
   });
 
-  test("later calls wait until the picker closes, then run in order", async () => {
+  test("holds up no other call while it is open; the picker's answer comes when it closes", async () => {
     const picker = await begin("pick_folder", {}, "picker");
     const next = await begin("paths_configured", {}, "next");
-    const dialogOpen = app.answerFileDialog(app.folder);
-    // While the picker is open the following call has no answer yet.
-    expect(await next.settled()).toBeNull();
-    await dialogOpen;
-    const picked = await outcomeOf(picker);
     const after = await outcomeOf(next);
-    expect(picked).toMatchObject({ ok: true, value: app.folder });
     expect(after).toMatchObject({ ok: true });
-    expect(after.at).toBeGreaterThanOrEqual(picked.at);
+    expect(await picker.settled()).toBeNull();
+    await app.answerFileDialog(app.folder);
+    const picked = await outcomeOf(picker);
+    expect(picked).toMatchObject({ ok: true, value: app.folder });
+    expect(picked.at).toBeGreaterThan(after.at);
+  });
+
+  test("a second picker opens once the first is answered, and each gets its own answer", async () => {
+    const first = join(app.folder, "first");
+    const second = join(app.folder, "second");
+    mkdirSync(first);
+    mkdirSync(second);
+    const one = await begin("pick_folder", {}, "one");
+    const two = await begin("pick_folder", {}, "two");
+    await app.answerFileDialog(first);
+    expect(await outcomeOf(one)).toMatchObject({ ok: true, value: first });
+    expect(await two.settled()).toBeNull();
+    await app.answerFileDialog(second);
+    expect(await outcomeOf(two)).toMatchObject({ ok: true, value: second });
   });
 });
 
