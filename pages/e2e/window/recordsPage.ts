@@ -75,6 +75,26 @@ export async function printFigures(
   return figures;
 }
 
+/**
+ * Why getTransactions read fewer tickets than the rows record_query gave: getTransactions
+ * passes over rows that do not open under the benchmark's passphrase, which is made from the
+ * DUZOV_* build settings the benchmark runs with. Tickets the window sold then open only if the
+ * window was built with the same settings.
+ */
+async function yearMismatch(app: WindowApp, bodies: number, tickets: number): Promise<string> {
+  const unopened = await inPage<number>(
+    app,
+    "return window.__benchBodies.filter((body) => store.decryptEnvelope(body) === null).length;",
+  );
+  const why =
+    unopened > 0
+      ? `${unopened} of the rows do not open with this benchmark's passphrase: the window ` +
+        "was built with other DUZOV_* build settings than the benchmark runs with (run make " +
+        "build with the same environment)"
+      : "every row opens, so getTransactions passed over rows for another reason";
+  return `record_query gave ${bodies} rows, getTransactions ${tickets}; ${why}`;
+}
+
 export interface YearFigures {
   /** "YYYY-MM-DD to YYYY-MM-DD". */
   days: string;
@@ -160,8 +180,7 @@ export async function yearFigures(
        return [ms, bodies.length];`,
       limit,
     );
-    if (bodies !== rows)
-      throw new Error(`record_query gave ${bodies} rows, getTransactions ${rows}`);
+    if (bodies !== rows) throw new Error(await yearMismatch(app, bodies, rows));
     bridgeMs.set(limit, ms);
   }
   const [decryptMs, parseMs] = await inPage<[number, number]>(
