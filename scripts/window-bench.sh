@@ -13,15 +13,25 @@ for tool in build/zuvo-duzov build/duzov-command-pipe; do
     exit 1
   fi
 done
-out=$(mktemp)
-log=$(mktemp)
-trap 'rm -f "$out" "$log"' EXIT
+# The figures, the run's log and a picture of any screen the run could not reach stay in
+# build/bench/NAME after the run.
+kept="$PWD/build/bench/$name"
+rm -rf "$kept"
+mkdir -p "$kept"
+out="$kept/figures.txt"
+log="$kept/vitest.log"
+touch "$out"
 started=$SECONDS
-if ! (cd pages && DUZOV_WINDOW_BENCH=$bench DUZOV_BENCH_OUT="$out" \
+if ! (cd pages && DUZOV_WINDOW_BENCH=$bench DUZOV_BENCH_OUT="$out" DUZOV_BENCH_SCREENS="$kept" \
   npx vitest run --config vitest.window.config.ts --reporter=dot >"$log" 2>&1); then
   cat "$out"
-  echo "$name: the benchmark failed; its output:" >&2
+  echo "$name: the benchmark failed after $((SECONDS - started)) s; the end of its log ($log):" >&2
   tail -n 60 "$log" >&2
+  pictures=$(find "$kept" -name '*.png' | sort)
+  if [ -n "$pictures" ]; then
+    echo "$name: pictures of the screens it could not reach:" >&2
+    echo "$pictures" >&2
+  fi
   exit 1
 fi
 cat "$out"

@@ -1,6 +1,11 @@
 #include "record_database.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <utility>
 
 #include "test_host.hpp"
 
@@ -376,6 +381,140 @@ TEST_F(RecordDatabaseTest, RowsAndStampOutliveReopening) {
   EXPECT_EQ(body("settings", "local"), "c2V0dGluZ3M=");
   EXPECT_EQ(db->connection().queryText("PRAGMA journal_mode").value(), "wal");
   EXPECT_EQ(db->connection().queryInteger("PRAGMA synchronous").value(), 2);  // FULL
+}
+
+// The statements one sale runs, each as SQLite ran it: its text with the values bound, what
+// it did (virtual machine steps, rows visited by a full scan), and the plan SQLite gives it.
+struct RunStatement {
+  std::string sql;
+  std::string bound;
+  int steps = 0;
+  int scanSteps = 0;
+};
+
+class StatementLog {
+ public:
+  explicit StatementLog(SqliteConnection& connection) : db_(connection.handle()) {
+    // The connection's statements are prepared once and counted since: from zero here.
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(db_, nullptr); stmt != nullptr;
+         stmt = sqlite3_next_stmt(db_, stmt)) {
+      sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+      sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    }
+    sqlite3_trace_v2(db_, SQLITE_TRACE_PROFILE, &StatementLog::onProfile, this);
+  }
+  ~StatementLog() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+  StatementLog(const StatementLog&) = delete;
+  StatementLog& operator=(const StatementLog&) = delete;
+
+  std::vector<RunStatement> take() { return std::exchange(run_, {}); }
+
+ private:
+  static int onProfile(unsigned /*event*/, void* self, void* statement, void* /*elapsed*/) {
+    auto* stmt = static_cast<sqlite3_stmt*>(statement);
+    char* bound = sqlite3_expanded_sql(stmt);
+    static_cast<StatementLog*>(self)->run_.push_back(
+        {sqlite3_sql(stmt), bound != nullptr ? bound : "",
+         sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1),
+         sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1)});
+    sqlite3_free(bound);
+    return 0;
+  }
+
+  sqlite3* db_;
+  std::vector<RunStatement> run_;
+};
+
+std::vector<std::string> queryPlan(SqliteConnection& connection, const std::string& bound) {
+  Result<SqliteStatement> explain = connection.prepare("EXPLAIN QUERY PLAN " + bound);
+  EXPECT_TRUE(explain.ok()) << bound << ": " << (explain.ok() ? "" : explain.error());
+  std::vector<std::string> plan;
+  if (!explain.ok()) return plan;
+  for (;;) {
+    Result<bool> row = explain.value().step();
+    if (!row.ok() || !row.value()) break;
+    plan.push_back(explain.value().columnText(3));
+  }
+  return plan;
+}
+
+constexpr const char* kToday = "2024-05-20";
+
+// A store whose today holds `todays` tickets (with the day's serial and total), after `pastDays`
+// days of 40 tickets, a commission and an expense each, as a venue's years pile up.
+std::unique_ptr<RecordDatabase> storeWithHistory(const fs::path& file, int pastDays, int todays) {
+  std::unique_ptr<RecordDatabase> db = std::move(RecordDatabase::open(file).value());
+  // Distinct days before kToday: 28 to a month, from 2021.
+  const auto pastDay = [](int n) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", 2021 + n / 336, 1 + n / 28 % 12,
+                  1 + n % 28);
+    return std::string(text.data());
+  };
+  RecordBatch batch;
+  int id = 0;
+  const auto day = [&](const std::string& date, int tickets) {
+    const std::string compact = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
+    for (int k = 0; k < tickets; ++k) {
+      batch.push_back(put("transaction", "t" + std::to_string(++id), date, "VGlja2V0"));
+    }
+    batch.push_back(put("commission", "c" + std::to_string(++id), date, "RW50cnk="));
+    batch.push_back(put("expense", "e" + std::to_string(++id), date, "RW50cnk="));
+    batch.push_back(put("serial", compact, date, "U2VyaWFs"));
+    batch.push_back(put("day_total", compact, date, "VG90YWw="));
+  };
+  for (int n = 0; n < pastDays; ++n) day(pastDay(n), 40);
+  day(kToday, todays);
+  const Status applied = db->apply(batch);
+  EXPECT_TRUE(applied.ok()) << applied.error();
+  return db;
+}
+
+// What the counter asks of the database for one ticket, in its order (pages: store/tickets.ts
+// addTransaction, then counter/dayCache.ts ticketsOnTop): the day's serial and total, the batch
+// of serial, ticket and total under their guards, then the day's newest tickets and its count.
+std::vector<RunStatement> sellOneTicket(RecordDatabase& db) {
+  StatementLog log(db.connection());
+  const std::optional<std::string> serial = db.read("serial", "20240520").value();
+  const std::optional<std::string> total = db.read("day_total", "20240520").value();
+  const Status sold = db.apply({guarded(put("serial", "20240520", kToday, "U2VyaWFsMg=="), serial),
+                                put("transaction", "sold", kToday, "U29sZA=="),
+                                guarded(put("day_total", "20240520", kToday, "VG90YWwy"), total)});
+  EXPECT_TRUE(sold.ok()) << sold.error();
+  const DayRange today{kToday, kToday};
+  EXPECT_TRUE(db.query("transaction", today, std::nullopt, 16).ok());
+  EXPECT_TRUE(db.count("transaction", today).ok());
+  return log.take();
+}
+
+// A venue's years must not slow the counter down: every statement of a sale finds its rows
+// through an index, sorts nothing, and does as much with years stored as with none.
+TEST(TicketPathStatements, UseAnIndexAndTouchTheSameRowsWithYearsStoredAsWithNone) {
+  TemporaryFolder folder;
+  std::unique_ptr<RecordDatabase> fresh = storeWithHistory(folder.path() / "fresh.db", 0, 30);
+  std::unique_ptr<RecordDatabase> years = storeWithHistory(folder.path() / "years.db", 700, 30);
+  const std::vector<RunStatement> withNone = sellOneTicket(*fresh);
+  const std::vector<RunStatement> withYears = sellOneTicket(*years);
+
+  ASSERT_EQ(withYears.size(), withNone.size());
+  int searches = 0;
+  for (std::size_t i = 0; i < withYears.size(); ++i) {
+    const RunStatement& run = withYears[i];
+    SCOPED_TRACE(run.bound);
+    EXPECT_EQ(run.sql, withNone[i].sql);
+    EXPECT_EQ(run.scanSteps, 0);
+    EXPECT_EQ(run.steps, withNone[i].steps) << "a statement of the sale did more with years stored";
+    for (const std::string& step : queryPlan(years->connection(), run.bound)) {
+      EXPECT_NE(step.rfind("SCAN", 0), 0u) << step;
+      EXPECT_EQ(step.find("TEMP B-TREE"), std::string::npos) << step;
+      if (step.rfind("SEARCH", 0) == 0) {
+        ++searches;
+        EXPECT_NE(step.find("USING"), std::string::npos) << step;
+      }
+    }
+  }
+  // Reads of serial and total, the guards, the upserts' conflict targets, the page, the count.
+  EXPECT_GE(searches, 5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 import { MemoryStorage } from "../../src/testing/memoryStorage";
 import { waitUntil, type WindowApp } from "./harness";
+import { reachScreen } from "./screenReached";
 import { storeThrough, type Store } from "./windowStore";
 
 export const ADMIN = { username: "admin", password: "gate-keeper-7" };
@@ -25,14 +26,14 @@ export async function goToAdmin(app: WindowApp): Promise<void> {
   await app.executeScript(
     `history.pushState(null, "", "/admin"); dispatchEvent(new PopStateEvent("popstate"));`,
   );
-  await app.waitForElement("#admin-tab-reports", 30_000);
+  await reachScreen(app, "the admin console's tabs", "#admin-tab-reports");
 }
 
 export async function goToCounter(app: WindowApp): Promise<void> {
   await app.executeScript(
     `history.pushState(null, "", "/"); dispatchEvent(new PopStateEvent("popstate"));`,
   );
-  await app.waitForElement('button[aria-label="Increase Members count"]', 30_000);
+  await reachScreen(app, "the counter", 'button[aria-label="Increase Members count"]');
 }
 
 export async function openTab(app: WindowApp, tab: "reports" | "backup"): Promise<void> {

@@ -8,7 +8,7 @@
 // Smaller runs: DUZOV_BENCH_MILLION, DUZOV_BENCH_SMALL, DUZOV_BENCH_PRINTS,
 // DUZOV_BENCH_STARTS; DUZOV_BENCH_KEEP=1 keeps the filled folders and prints where.
 
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -16,10 +16,13 @@ import { afterAll, beforeAll, test } from "vitest";
 import { ColdStarter, COUNTER_READY, type StartTimes } from "./coldStart";
 import { start, type WindowApp } from "./harness";
 import { injectInPageStore } from "./inPageBundle";
+import { printToFileChoices } from "./printToFile";
+import { reachScreen } from "./screenReached";
 import {
   BENCH_DEVICE_ID,
   copyFolder,
   databaseBytes,
+  exeDirOf,
   hostQuery,
   prepareFolder,
   READ_PAGE_ROWS,
@@ -45,8 +48,6 @@ const SHAPE: FillShape = {
   expensesPerDay: 3,
   batchRows: 5_000,
 };
-/** The wait of pages/src/printing/printTicket.ts before the print call. */
-const PRINT_DELAY_MS = 300;
 /** Goals, printed beside the figures. */
 const GOALS = { printMs: 20, summaryMs: 50, yearMs: 1_000, startRatio: 1.1 };
 
@@ -113,21 +114,29 @@ afterAll(async () => {
   else await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 });
 
-/** The window over a filled folder, on the counter, with the in-page store settled. */
+/**
+ * The window over a filled folder, on the counter, with the in-page store settled and
+ * "Print to File" as its ticket printer, so no print dialog holds the prints up.
+ */
 async function openWindow(folder: string): Promise<WindowApp> {
+  writeFileSync(join(exeDirOf(folder), "printers.json"), printToFileChoices(folder));
   const app = await start({ folder });
-  await app.waitForElement(COUNTER_READY, 60_000);
-  const device = await injectInPageStore(app);
-  if (device !== BENCH_DEVICE_ID) {
+  try {
+    await reachScreen(app, "the counter", COUNTER_READY, 60_000);
+    const device = await injectInPageStore(app);
+    if (device !== BENCH_DEVICE_ID) {
+      throw new Error(`the in-page store settled on device "${device}", not the filled one`);
+    }
+    return app;
+  } catch (error) {
     await app.stop();
-    throw new Error(`the in-page store settled on device "${device}", not the filled one`);
+    throw error;
   }
-  return app;
 }
 
 function reportPrints(stored: number, figures: number[]): void {
   report(
-    `Print → print call less ${PRINT_DELAY_MS} ms, ${count(stored)} tickets stored: median ${ms(median(figures))} ` +
+    `Print → print call (the page hands the ticket to the host), ${count(stored)} tickets stored: median ${ms(median(figures))} ` +
       `(min ${ms(Math.min(...figures))}, max ${ms(Math.max(...figures))}; ${figures.length} tickets after one unmeasured; goal ≤ ${GOALS.printMs} ms)`,
   );
 }
@@ -149,7 +158,7 @@ function reportYear(stored: number, year: YearFigures, host: { ms: number; rows:
 test(`with ${count(SMALL)} tickets stored: Print, and a year read in the page`, async () => {
   const app = await openWindow(smallFolder);
   try {
-    reportPrints(SMALL, await printFigures(app, PRINTS, PRINT_DELAY_MS));
+    reportPrints(SMALL, await printFigures(app, smallFolder, PRINTS));
     reportYear(SMALL, await yearFigures(app, YEAR_RUNS, PAGE_SIZES), smallHostQuery);
   } finally {
     await app.stop();
@@ -183,7 +192,7 @@ test(`with ${count(MILLION)} tickets stored: today's summary, and Print`, async 
         `median ${ms(median(times))} for ${last.tickets} tickets, ${last.commissions} commissions, ` +
         `${last.expenses} expenses (${times.length} runs after one unmeasured; goal ≤ ${GOALS.summaryMs} ms)`,
     );
-    reportPrints(MILLION, await printFigures(app, PRINTS, PRINT_DELAY_MS));
+    reportPrints(MILLION, await printFigures(app, millionFolder, PRINTS));
   } finally {
     await app.stop();
   }

@@ -1,60 +1,98 @@
-// What the records benchmark times inside the window's page: Print through the counter's
-// own screen up to the frame's print call, and a year of tickets read through the
-// injected store (inPageBundle.ts), with where that time goes.
+// What the records benchmarks time inside the window's page: a sale through the counter's
+// own screen up to the print call (the moment the page hands the ticket to the host), and
+// a year of tickets read through the injected store (inPageBundle.ts), with where that
+// time goes.
 
+import { rmSync } from "node:fs";
+import { join } from "node:path";
 import { COUNTER_READY } from "./coldStart";
 import { waitUntil, type WindowApp } from "./harness";
 import { IN_PAGE_STORE } from "./inPageBundle";
-import { watchTicketPrint } from "./ticketPrint";
+import { pdfWhole } from "./ticketPrinter";
 
 const CONFIRM = 'button[aria-label^="Confirm and print ticket"]';
+/** printBridge.ts's PRINT_CALL_MARK (the page's modules are not loaded here). */
+const PRINT_CALL_MARK = "duzov:print-call";
 
 /**
- * The page's clock at each click on the confirm dialog's Print (a capturing listener,
- * before the dialog's own handler) and at each ticket frame's arrival, where the print
- * starts, in window.__benchClicks / __benchPrints.
+ * The page's clock at each click on the confirmation's Print (a capturing listener, before
+ * the dialog's own handler) and at each ticket's print call (the mark printBridge.ts puts on
+ * the page's timeline), in window.__printCalls.
  */
-const watchPrinting =
-  `
-  if (window.__benchPrints) return;
-  window.__benchClicks = [];
-  window.__benchPrints = [];
+const watchPrintCalls = `
+  if (window.__printCalls) return;
+  const bench = { clicks: [], calls: [] };
+  window.__printCalls = bench;
   document.addEventListener("click", (event) => {
-    if (event.target instanceof Element && event.target.closest(arguments[0])) {
-      window.__benchClicks.push(performance.now());
-    }
+    if (event.target instanceof Element && event.target.closest(arguments[0])) bench.clicks.push(performance.now());
   }, true);
-` + watchTicketPrint("() => window.__benchPrints.push(performance.now())");
+  new PerformanceObserver((list) => {
+    for (const mark of list.getEntries()) {
+      if (mark.name === arguments[1] && mark.detail === "ticket") bench.calls.push(mark.startTime);
+    }
+  }).observe({ type: "mark" });`;
 
 /**
- * Issues one unmeasured ticket, then `tickets` measured ones through the screen (one
- * person, Generate, Print); each figure is click-to-print-call less the fixed wait.
+ * Sells one one-person ticket through the screen (Increase, Generate, Print) in a window
+ * whose ticket printer is "Print to File" into `folder` (printToFile.ts); resolves with the
+ * time from the click on Print to the print call, once the host has printed the ticket, so
+ * the next sale waits for no print.
  */
+export async function sellOne(app: WindowApp, folder: string): Promise<number> {
+  await app.executeScript(watchPrintCalls, CONFIRM, PRINT_CALL_MARK);
+  const pdf = join(folder, "ticket.pdf");
+  rmSync(pdf, { force: true });
+  const before = await app.executeScript<number>("return window.__printCalls.calls.length;");
+  await app.click(await app.waitForElement(COUNTER_READY));
+  await app.click(await app.waitForElement('button[aria-label^="Generate and print ticket"]'));
+  await app.click(await app.waitForElement(CONFIRM));
+  await waitUntil(
+    "the ticket's print call",
+    () =>
+      app.executeScript<boolean>("return window.__printCalls.calls.length > arguments[0];", before),
+    30_000,
+    10,
+  );
+  await waitUntil(`the printed ticket ${pdf}`, () => pdfWhole(pdf), 30_000, 10);
+  const [clicks, calls] = await app.executeScript<[number[], number[]]>(
+    "return [window.__printCalls.clicks, window.__printCalls.calls];",
+  );
+  if (clicks.length !== calls.length) {
+    throw new Error(`${clicks.length} clicks on Print but ${calls.length} print calls`);
+  }
+  return calls.at(-1)! - clicks.at(-1)!;
+}
+
+/** One unmeasured sale, then `tickets` measured ones: click on Print to the print call. */
 export async function printFigures(
   app: WindowApp,
+  folder: string,
   tickets: number,
-  fixedWaitMs: number,
 ): Promise<number[]> {
-  await app.executeScript(watchPrinting, CONFIRM);
-  for (let issued = 0; issued <= tickets; issued += 1) {
-    await app.click(await app.waitForElement(COUNTER_READY));
-    await app.click(await app.waitForElement('button[aria-label^="Generate and print ticket"]'));
-    await app.click(await app.waitForElement(CONFIRM));
-    await waitUntil(
-      "the ticket's print call",
-      () =>
-        app.executeScript<boolean>("return window.__benchPrints.length > arguments[0];", issued),
-      30_000,
-      25,
-    );
-  }
-  const [clicks, prints] = await app.executeScript<[number[], number[]]>(
-    "return [window.__benchClicks, window.__benchPrints];",
+  await sellOne(app, folder);
+  const figures: number[] = [];
+  for (let sold = 0; sold < tickets; sold += 1) figures.push(await sellOne(app, folder));
+  return figures;
+}
+
+/**
+ * Why getTransactions read fewer tickets than the rows record_query gave: getTransactions
+ * passes over rows that do not open under the benchmark's passphrase, which is made from the
+ * DUZOV_* build settings the benchmark runs with. Tickets the window sold then open only if the
+ * window was built with the same settings.
+ */
+async function yearMismatch(app: WindowApp, bodies: number, tickets: number): Promise<string> {
+  const unopened = await inPage<number>(
+    app,
+    "return window.__benchBodies.filter((body) => store.decryptEnvelope(body) === null).length;",
   );
-  if (clicks.length !== prints.length) {
-    throw new Error(`${clicks.length} clicks on Print but ${prints.length} print calls`);
-  }
-  return prints.slice(1).map((at, i) => at - clicks[i + 1]! - fixedWaitMs);
+  const why =
+    unopened > 0
+      ? `${unopened} of the rows do not open with this benchmark's passphrase: the window ` +
+        "was built with other DUZOV_* build settings than the benchmark runs with (run make " +
+        "build with the same environment)"
+      : "every row opens, so getTransactions passed over rows for another reason";
+  return `record_query gave ${bodies} rows, getTransactions ${tickets}; ${why}`;
 }
 
 export interface YearFigures {
@@ -142,8 +180,7 @@ export async function yearFigures(
        return [ms, bodies.length];`,
       limit,
     );
-    if (bodies !== rows)
-      throw new Error(`record_query gave ${bodies} rows, getTransactions ${rows}`);
+    if (bodies !== rows) throw new Error(await yearMismatch(app, bodies, rows));
     bridgeMs.set(limit, ms);
   }
   const [decryptMs, parseMs] = await inPage<[number, number]>(

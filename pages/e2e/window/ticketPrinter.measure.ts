@@ -3,33 +3,23 @@
 // disk, with GTK's "Print to File" as the chosen ticket printer, over 20 tickets. Prints,
 // asserts nothing.
 
-import { closeSync, existsSync, openSync, readSync, statSync } from "node:fs";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterAll, beforeAll, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
 import { median, report } from "./benchReport";
-import { acceptDefaultFolders, prepareTicket, printersFile, printTicketsTo } from "./ticketPrinter";
+import {
+  acceptDefaultFolders,
+  pdfWhole,
+  prepareTicket,
+  printersFile,
+  printTicketsTo,
+} from "./ticketPrinter";
 
 const RUNS = Number(process.env.DUZOV_BENCH_PRINT_RUNS ?? 20);
 
 let app: WindowApp;
-
-/** Whether the file ends in a PDF's end-of-file mark: cairo writes it last. */
-function pdfWhole(pdf: string): boolean {
-  if (!existsSync(pdf)) return false;
-  const size = statSync(pdf).size;
-  if (size < 16) return false;
-  const tail = Buffer.alloc(16);
-  const file = openSync(pdf, "r");
-  try {
-    readSync(file, tail, 0, 16, size - 16);
-  } finally {
-    closeSync(file);
-  }
-  return tail.toString("latin1").includes("%%EOF");
-}
 
 beforeAll(async () => {
   app = await start();

@@ -3,7 +3,15 @@
 // (printers.json beside the executable) says which file each ticket goes to.
 
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import {
+  closeSync,
+  existsSync,
+  openSync,
+  readFileSync,
+  readSync,
+  statSync,
+  writeFileSync,
+} from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { waitUntil, type WindowApp } from "./harness";
@@ -106,6 +114,21 @@ export async function waitForPdf(pdf: string, timeoutMs = 30_000, intervalMs = 5
     timeoutMs,
     intervalMs,
   );
+}
+
+/** Whether the file ends in a PDF's end-of-file mark: cairo writes it last. */
+export function pdfWhole(pdf: string): boolean {
+  if (!existsSync(pdf)) return false;
+  const size = statSync(pdf).size;
+  if (size < 16) return false;
+  const tail = Buffer.alloc(16);
+  const file = openSync(pdf, "r");
+  try {
+    readSync(file, tail, 0, 16, size - 16);
+  } finally {
+    closeSync(file);
+  }
+  return tail.toString("latin1").includes("%%EOF");
 }
 
 function pdfReadable(pdf: string): boolean {

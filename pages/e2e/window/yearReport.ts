@@ -7,6 +7,7 @@ import { openAdmin, openTab } from "./adminSteps";
 import { COUNTER_READY } from "./coldStart";
 import { start, waitUntil, type WindowApp } from "./harness";
 import { prepareFolder, RecordFiller } from "./recordsFill";
+import { reachScreen } from "./screenReached";
 
 /** Fills a folder with `tickets` tickets spread over the year up to today. */
 export async function fillYear(folder: string, tickets: number): Promise<void> {
@@ -24,14 +25,22 @@ export async function fillYear(folder: string, tickets: number): Promise<void> {
   await filler.close();
 }
 
-/** The window over a filled folder, signed in to the admin console. */
+/**
+ * The window over a filled folder, signed in to the admin console. A window that does not
+ * get there is ended here, so that its folder (and the document portal's mount in it) goes.
+ */
 export async function openFilled(folder: string): Promise<WindowApp> {
   const app = await start({ folder });
-  await app.waitForElement(COUNTER_READY, 60_000);
-  await openAdmin(app);
-  await openTab(app, "reports");
-  await app.waitForElement(".filter-pill", 30_000);
-  return app;
+  try {
+    await reachScreen(app, "the counter", COUNTER_READY, 60_000);
+    await openAdmin(app);
+    await openTab(app, "reports");
+    await reachScreen(app, "the Reports tab", ".filter-pill");
+    return app;
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
 }
 
 /**

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
+import { PRINT_CALL_MARK, printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
 
 function hostAnswering(answer: () => Promise<unknown>) {
   const invoke = vi.fn((_command: string, _args?: Record<string, string>) => answer());
@@ -52,5 +52,20 @@ describe("the print commands", () => {
       choose: "saved",
       lengthMm: text,
     });
+  });
+
+  it("marks the moment each document reaches the host, keeping only the newest mark", async () => {
+    const marksAtCall: string[][] = [];
+    hostAnswering(() => {
+      marksAtCall.push(
+        performance
+          .getEntriesByName(PRINT_CALL_MARK)
+          .map((m) => String((m as PerformanceMark).detail)),
+      );
+      return Promise.resolve({ printed: true, printer: "P" });
+    });
+    await printDocumentOnHost("ticket", "<p>1</p>", "saved", 80);
+    await printDocumentOnHost("summary", "<p>2</p>", "saved", 80);
+    expect(marksAtCall).toEqual([["ticket"], ["summary"]]);
   });
 });

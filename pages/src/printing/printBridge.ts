@@ -13,6 +13,18 @@ export type PrintOutcome =
   | { kind: "cancelled" }
   | { kind: "failed"; reason: string };
 
+/**
+ * The mark on the page's timeline at the moment a document is handed to the host to print,
+ * its detail the print's kind. Benchmarks time the counter up to it; only the newest is
+ * kept, so a day of tickets leaves one entry, not one each.
+ */
+export const PRINT_CALL_MARK = "duzov:print-call";
+
+function markPrintCall(kind: PrintKind): void {
+  performance.clearMarks(PRINT_CALL_MARK);
+  performance.mark(PRINT_CALL_MARK, { detail: kind });
+}
+
 /** What a cancelled print says, wherever it is told: the counter's print problem, the test ticket. */
 export const CANCELLED_REASON = "Printing was cancelled in the print dialog.";
 
@@ -43,6 +55,7 @@ export async function printDocumentOnHost(
 ): Promise<PrintOutcome> {
   const length = lengthMm !== undefined && Number.isFinite(lengthMm) && lengthMm > 0;
   try {
+    markPrintCall(kind);
     return outcomeOf(
       await invokeHost<PrintReply>("print_document", {
         kind,
