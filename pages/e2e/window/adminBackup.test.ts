@@ -51,7 +51,7 @@ describe("the Backup tab in the window", () => {
     const [written] = backupFiles();
     expect(written).toMatch(/^backup_\d+\.bak$/);
     expect((await app.findElements(".backup-line")).length).toBe(1);
-    expect(await app.text(await app.findElement(".backup-badge-latest"))).toBe("Latest");
+    await waitForText(app, ".backup-badge-latest", /^Latest$/i);
 
     await store.saveSettings({ ...(await store.getSettings()), member_price: 150 });
     await sale(3);

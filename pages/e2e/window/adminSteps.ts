@@ -40,7 +40,12 @@ export async function openTab(app: WindowApp, tab: "reports" | "backup"): Promis
   await app.click(await app.waitForElement(`#admin-tab-${tab}`));
 }
 
-/** Waits until the element's text is `expected`. */
+/**
+ * Waits until the text of an element matching `css` is `expected`, as the page renders it
+ * (innerText: hidden elements read empty, capitals of text-transform included). The page is
+ * read in one script: WebKit's WebDriver reads an element's text empty for a moment after it
+ * appears at the edge of the view, and a message that stands three seconds can pass unread.
+ */
 export function waitForText(
   app: WindowApp,
   css: string,
@@ -50,12 +55,13 @@ export function waitForText(
   return waitUntil(
     `"${css}" to read ${String(expected)}`,
     async () => {
-      const elements = await app.findElements(css);
-      for (const element of elements) {
-        const text = await app.text(element);
-        if (typeof expected === "string" ? text === expected : expected.test(text)) return text;
-      }
-      return undefined;
+      const texts = await app.executeScript<string[]>(
+        "return [...document.querySelectorAll(arguments[0])].map((element) => element.innerText.trim());",
+        css,
+      );
+      return texts.find((text) =>
+        typeof expected === "string" ? text === expected : expected.test(text),
+      );
     },
     timeoutMs,
   );
