@@ -8,7 +8,7 @@ DUZOV_ENV := DUZOV_DEVICE_PREFIX DUZOV_FALLBACK_PASSPHRASE DUZOV_SCRAMBLE_KEY DU
 
 .PHONY: setup pages host tidy build run test check-format test-host test-pages test-browser test-window bench format clean
 .PHONY: sanitize-build test-sanitize fuzz-build fuzz test-fuzz-corpus
-.PHONY: test-windows
+.PHONY: test-windows soak
 
 setup:
 	@bash scripts/setup.sh
@@ -54,16 +54,19 @@ test-pages: host
 test-browser: pages
 	cd pages && npm run test:browser
 
-test-window: build
-	cd pages && npm run test:window
+# The power-cut test kills the program this many times in `make test`; `make soak` runs more.
+POWER_CUTS ?= 15
 
-# The host's unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize-build: setup
-	cmake --preset sanitize >/dev/null
-	cmake --build build-sanitize -j $(JOBS) --target duzov_core_tests
+test-window: build
+	cd pages && DUZOV_POWER_CUTS=$(POWER_CUTS) npm run test:window
+
+# The host's unit tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer. The
+# fuzz build's core is compiled with both, so one clang build serves these tests and the fuzz
+# corpus. (The "sanitize" preset builds the same tests with gcc, by hand.)
+sanitize-build: fuzz-build
 
 test-sanitize: sanitize-build
-	UBSAN_OPTIONS=print_stacktrace=1 build-sanitize/host/tests/duzov_core_tests --gtest_brief=1
+	UBSAN_OPTIONS=print_stacktrace=1 build-fuzz/host/tests/duzov_core_tests --gtest_brief=1
 
 # libFuzzer targets (host/fuzz): `make fuzz` runs each for FUZZ_SECONDS and prints executions and
 # coverage; test-fuzz-corpus runs each once over its corpus of seeds and kept crashes.
@@ -71,7 +74,7 @@ FUZZ_SECONDS ?= 60
 
 fuzz-build: setup
 	cmake --preset fuzz >/dev/null
-	cmake --build build-fuzz -j $(JOBS) --target duzov_fuzzers
+	cmake --build build-fuzz -j $(JOBS) --target duzov_fuzzers duzov_core_tests
 
 fuzz: fuzz-build
 	bash host/fuzz/run_fuzzers.sh fuzz $(FUZZ_SECONDS)
@@ -92,8 +95,19 @@ test-windows: setup
 	@test -d $(WINDOWS_BUILD_DIR)/wine-prefix || $(WINE_ENV) $(WINE) wineboot -i
 	$(WINE_ENV) $(WINE) $(WINDOWS_BUILD_DIR)/host/platform/windows/tests/duzov_windows_tests.exe --gtest_brief=1
 
-test: check-format tidy test-host test-sanitize test-fuzz-corpus test-windows test-pages test-browser test-window
+# Each stage in turn, its time printed at its end (scripts/test-stages.sh).
+TEST_STAGES := setup check-format tidy test-host test-sanitize test-fuzz-corpus test-windows \
+               test-pages test-browser test-window
+
+test:
+	@bash scripts/test-stages.sh $(TEST_STAGES)
 	@echo "make test: all checks and tests passed"
+
+# The long runs kept out of `make test`: the power-cut test with 50 cuts, and the benchmarks'
+# fills (make bench).
+soak: build
+	cd pages && DUZOV_POWER_CUTS=50 npx vitest run --config vitest.window.config.ts e2e/window/powerCut.test.ts
+	bash scripts/bench.sh
 
 bench: build
 	bash scripts/bench.sh

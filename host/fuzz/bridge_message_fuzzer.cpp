@@ -76,6 +76,7 @@ void checkConfinement() {
   const std::set<std::string> allowed{"app",
                                       "report.bin",
                                       "app/paths.json",
+                                      "app/printers.json",
                                       "app/data",
                                       "app/data/morvane-data.enc",
                                       "app/data/.device-id",
@@ -96,8 +97,11 @@ void checkConfinement() {
 // Each input starts from an empty database and empty folders.
 void startAfresh() {
   FuzzHost& h = host();
-  h.dialogs.answer = h.root.path() / "report.bin";
+  h.fakeDialogs.answer = h.root.path() / "report.bin";
+  h.fakePrinting.dialogs.clear();
+  h.fakePrinting.prints.clear();
   std::error_code ignored;
+  fs::remove(h.appDir() / "printers.json", ignored);
   fs::remove_all(h.backupDir(), ignored);
   fs::remove(h.dataDir() / "morvane-data.enc", ignored);
   fs::remove(h.root.path() / "report.bin", ignored);

@@ -13,7 +13,9 @@
 #include <string_view>
 
 #include "command_table.hpp"
+#include "dialog_turns.hpp"
 #include "fake_machine.hpp"
+#include "fake_printing.hpp"
 #include "file_locks.hpp"
 #include "queued_main_thread.hpp"
 #include "record_service.hpp"
@@ -49,6 +51,7 @@ class FuzzHost {
     knownFolders.documentsFolder = root.path() / "documents";
     records.emplace(context, mainThread, fileLocks);
     context.records = &*records;
+    context.printing = &printing;
   }
   ~FuzzHost() {
     context.records = nullptr;
@@ -81,9 +84,14 @@ class FuzzHost {
   testing::FakeExecutable executable;
   testing::FakeKnownFolders knownFolders;
   testing::FakeMachineId machineId;
-  testing::FakeDialogs dialogs;
-  HostContext context{executable, knownFolders, machineId, dialogs};
+  testing::FakeDialogs fakeDialogs;
+  testing::FakePrinting fakePrinting;
   QueuedMainThread mainThread;
+  // The dialogs and the print dialog take turns, as in the window.
+  DialogTurns turns{mainThread};
+  TurnTakingDialogs dialogs{fakeDialogs, turns};
+  TurnTakingPrinting printing{fakePrinting, turns};
+  HostContext context{executable, knownFolders, machineId, dialogs};
   linux_system::FlockFileLocks fileLocks;
   std::optional<RecordService> records;
 
