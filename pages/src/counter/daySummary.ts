@@ -12,14 +12,7 @@ import {
 } from "../reports";
 import { countingMode } from "../store/countingModes";
 import { standingTickets } from "../store/ticketFigures";
-import type {
-  Commission,
-  Expense,
-  MemberMode,
-  TicketReprint,
-  TicketVoid,
-  Transaction,
-} from "../store/types";
+import type { Commission, Expense, MemberMode, TicketVoid, Transaction } from "../store/types";
 
 export interface DayRecords {
   transactions: readonly Transaction[];
