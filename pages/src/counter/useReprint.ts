@@ -22,7 +22,8 @@ export function useReprint(settings: Settings | null, printing: ReturnType<typeo
     try {
       const outcome = await reprintTicket(number, settings);
       if (!outcome.ok) {
-        console.error(`[counter] ${outcome.reason}`);
+        // A refusal is the operator's to read, not a fault of the program.
+        console.warn(`[counter] ${outcome.reason}`);
         setNotice({ ok: false, text: outcome.reason });
         return;
       }
