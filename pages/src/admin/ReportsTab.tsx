@@ -1,7 +1,7 @@
 import { useState } from "preact/hooks";
-import { deleteCommission, deleteExpense, deleteTransaction } from "../store";
+import { deleteCommission, deleteExpense } from "../store";
 import { BreakdownCard } from "./BreakdownCard";
-import { clearAllTransactions, storeClearAllLedger } from "./clearAll";
+import { clearAllTransactions, deleteOneTransaction, storeClearAllLedger } from "./clearAll";
 import { CommissionEntriesCard } from "./CommissionEntriesCard";
 import { ExpenseEntriesCard } from "./ExpenseEntriesCard";
 import { LedgerCard } from "./LedgerCard";
@@ -39,6 +39,15 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
     setClearBusy(false);
     if (outcome.ok) dashboard.setClearing(false);
     else setClearError(outcome.reason);
+  };
+
+  const deleteTicket = async (id: string, number: string) => {
+    setClearError(null);
+    const outcome = await deleteOneTransaction(storeClearAllLedger, id, number);
+    if (!outcome.ok) {
+      console.error(`[admin] ${outcome.reason}`);
+      setClearError(outcome.reason);
+    }
   };
 
   return (
@@ -89,9 +98,7 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
               dashboard.setClearing(open);
             }}
             onClearAll={() => void clearAll()}
-            onDelete={(id) =>
-              void deleteTransaction(id).catch(logFailure(`ticket ${id} was not deleted`))
-            }
+            onDelete={(id, number) => void deleteTicket(id, number)}
           />
           <LedgerCard
             rows={records.ledgerRows}

@@ -50,9 +50,9 @@ export {
   recordReprint,
   getVoids,
   getReprints,
-  voidReasonText,
   MAX_REASON_TEXT,
 } from "./ticketMistakes";
+export { voidReasonText } from "./voidReasons";
 export type { VoidRequest } from "./ticketMistakes";
 export {
   getTransactionPage,

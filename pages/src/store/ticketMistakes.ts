@@ -11,6 +11,7 @@ import { RowConflict, type DayRange, type RecordRows, type RowWrite } from "./ro
 import { withVoid } from "./ticketFigures";
 import type { TicketReprint, TicketVoid, Transaction, VoidedBy, VoidReason } from "./types";
 import { VOID_REASONS } from "./types";
+import { voidReasonText } from "./voidReasons";
 
 export const REPRINT_KIND = "reprint";
 
@@ -63,13 +64,6 @@ async function voidOf(rows: RecordRows, ticketId: string): Promise<TicketVoid | 
 function alreadyVoided(number: string, found: TicketVoid): Error {
   const reason = found.reason ? ` (${voidReasonText(found)})` : "";
   return new Error(`Ticket ${number} is already voided${reason}: nothing was done.`);
-}
-
-/** The reason as the reports show it: "Other: …" with the operator's words. */
-export function voidReasonText(found: Pick<TicketVoid, "reason" | "reason_text">): string {
-  return found.reason === "Other" && found.reason_text
-    ? `Other: ${found.reason_text}`
-    : found.reason;
 }
 
 function checkReason(request: VoidRequest): string {
