@@ -1,5 +1,6 @@
 import { useState } from "preact/hooks";
-import { deleteCommission, deleteExpense } from "../store";
+import { deleteCommission, deleteExpense, voidTicket } from "../store";
+import { VoidTicketDialog, type VoidChoice } from "../frame/VoidTicketDialog";
 import { BreakdownCard } from "./BreakdownCard";
 import { clearAllTransactions, deleteOneTransaction, storeClearAllLedger } from "./clearAll";
 import { CommissionEntriesCard } from "./CommissionEntriesCard";
@@ -23,6 +24,8 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
   const { settings, period, exports } = dashboard;
   const [clearBusy, setClearBusy] = useState(false);
   const [clearError, setClearError] = useState<string | null>(null);
+  const [voiding, setVoiding] = useState<{ number: string; refusal: string | null } | null>(null);
+  const [voidBusy, setVoidBusy] = useState(false);
   const records = period.records;
   if (!settings) return null;
   const sym = settings.currency_symbol;
@@ -47,6 +50,24 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
     if (!outcome.ok) {
       console.error(`[admin] ${outcome.reason}`);
       setClearError(outcome.reason);
+    }
+  };
+
+  const confirmVoid = async (number: string, choice: VoidChoice) => {
+    if (choice.reason === null) return;
+    setVoidBusy(true);
+    try {
+      await voidTicket({
+        ticketNumber: number,
+        reason: choice.reason,
+        reasonText: choice.otherText,
+        by: "admin",
+      });
+      setVoiding(null);
+    } catch (error) {
+      setVoiding({ number, refusal: error instanceof Error ? error.message : String(error) });
+    } finally {
+      setVoidBusy(false);
     }
   };
 
@@ -99,7 +120,17 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
             }}
             onClearAll={() => void clearAll()}
             onDelete={(id, number) => void deleteTicket(id, number)}
+            onVoid={(number) => setVoiding({ number, refusal: null })}
           />
+          {voiding && (
+            <VoidTicketDialog
+              number={voiding.number}
+              refusal={voiding.refusal}
+              busy={voidBusy}
+              onCancel={() => setVoiding(null)}
+              onConfirm={(choice) => void confirmVoid(voiding.number, choice)}
+            />
+          )}
           <LedgerCard
             rows={records.ledgerRows}
             totalCommissions={records.deductions.totalCommissions}

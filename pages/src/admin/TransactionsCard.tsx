@@ -16,6 +16,7 @@ const TABLE_MAX_PX = 480;
 const columns = (
   sym: string,
   voidOf: (t: Transaction) => TicketVoid | undefined,
+  onVoid: (number: string) => void,
 ): EntryColumn<Transaction>[] => [
   {
     title: "Ticket No.",
@@ -51,6 +52,21 @@ const columns = (
     cell: (t) =>
       voidOf(t) ? <s>{formatMoney(t.total_amount, sym)}</s> : formatMoney(t.total_amount, sym),
   },
+  {
+    title: "Void",
+    class: "void-cell",
+    cell: (t) =>
+      voidOf(t) ? null : (
+        <button
+          type="button"
+          class="line-void"
+          aria-label={`Void ticket ${t.ticket_number}`}
+          onClick={() => onVoid(t.ticket_number)}
+        >
+          Void
+        </button>
+      ),
+  },
 ];
 
 interface Props {
@@ -62,6 +78,8 @@ interface Props {
   onClearing: (open: boolean) => void;
   onClearAll: () => void;
   onDelete: (id: string, number: string) => void;
+  /** Opens the void dialog of the ticket: the admin voids a ticket of any day. */
+  onVoid: (number: string) => void;
 }
 
 /** "All Transactions": "Clear All", then the period's tickets, only the lines in view drawn. */
@@ -109,7 +127,7 @@ export function TransactionsCard(props: Props) {
       lineHeight={TICKET_LINE_PX}
       maxHeight={TABLE_MAX_PX}
       onRange={onRange}
-      columns={columns(sym, (t) => voids.get(t.id))}
+      columns={columns(sym, (t) => voids.get(t.id), props.onVoid)}
       entry={(index) => list.tickets[index]}
       id={(t) => t.id}
       deleteLabel={(t) => `Delete ticket ${t.ticket_number}`}
@@ -122,6 +140,7 @@ export function TransactionsCard(props: Props) {
           <td>{summary.total_members}</td>
           <td class="wide-only">{paymentTotals(summary)}</td>
           <td class="num">{formatMoney(summary.total_revenue, sym)}</td>
+          <td />
         </>
       }
     />

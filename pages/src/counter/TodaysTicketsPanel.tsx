@@ -9,8 +9,8 @@ import { ReprintNoticeLine } from "./ReprintNoticeLine";
 import { readSettings, readTodaysTickets, readTodaysVoids } from "./todayRecords";
 import { usePrintJobs } from "./usePrintJobs";
 import { useReprint } from "./useReprint";
-import { ticketLines, voidAtCounter, type VoidChoice } from "./voidAtCounter";
-import { VoidTicketDialog } from "./VoidTicketDialog";
+import { VoidTicketDialog, type VoidChoice } from "../frame/VoidTicketDialog";
+import { ticketLines, voidWithChoice } from "./voidAtCounter";
 import "./todays-tickets.css";
 
 interface Today {
@@ -57,7 +57,7 @@ export function TodaysTicketsPanel() {
   };
   const confirmVoid = async (number: string, choice: VoidChoice) => {
     setBusy(true);
-    const outcome = await voidAtCounter(number, choice);
+    const outcome = await voidWithChoice(number, choice, "operator");
     setBusy(false);
     if (outcome.ok) closeVoid();
     else setRefusal(outcome.reason);

@@ -2,18 +2,16 @@
 // "Other", and a refusal told as the store gives it, with nothing written.
 
 import { voidTicket, type VoidRequest } from "../store";
-import type { TicketVoid, Transaction, VoidReason } from "../store/types";
-
-export interface VoidChoice {
-  reason: VoidReason | null;
-  otherText: string;
-}
+import type { VoidChoice } from "../frame/VoidTicketDialog";
+import type { TicketVoid, Transaction } from "../store/types";
 
 export type VoidOutcome = { ok: true } | { ok: false; reason: string };
 
-export async function voidAtCounter(
+/** The void of the ticket, made at the counter ("operator") or in the admin console ("admin"). */
+export async function voidWithChoice(
   number: string,
   choice: VoidChoice,
+  by: VoidRequest["by"],
   store: { voidTicket(request: VoidRequest): Promise<unknown> } = { voidTicket },
 ): Promise<VoidOutcome> {
   if (choice.reason === null) return { ok: false, reason: "Choose why the ticket is voided." };
@@ -22,7 +20,7 @@ export async function voidAtCounter(
       ticketNumber: number,
       reason: choice.reason,
       reasonText: choice.otherText,
-      by: "operator",
+      by,
     });
     return { ok: true };
   } catch (error) {

@@ -3,8 +3,12 @@ import { createPortal } from "preact/compat";
 import { useEffect, useRef, useState } from "preact/hooks";
 import { MAX_REASON_TEXT } from "../store";
 import { VOID_REASONS, type VoidReason } from "../store/types";
-import type { VoidChoice } from "./voidAtCounter";
-import "./confirm-print-dialog.css";
+
+/** What the dialog hands over: the reason, and the words that go with "Other". */
+export interface VoidChoice {
+  reason: VoidReason | null;
+  otherText: string;
+}
 import "./void-ticket-dialog.css";
 
 interface Props {
@@ -16,7 +20,10 @@ interface Props {
   onConfirm: (choice: VoidChoice) => void;
 }
 
-/** "Void ticket <number>": a reason to choose, words of its own with "Other", and the confirm button. */
+/**
+ * "Void ticket <number>": a reason to choose, words of its own with "Other", and the
+ * confirm button; the counter's and the admin's voids ask the same.
+ */
 export function VoidTicketDialog(props: Props) {
   const [reason, setReason] = useState<VoidReason | null>(null);
   const [otherText, setOtherText] = useState("");
@@ -39,13 +46,13 @@ export function VoidTicketDialog(props: Props) {
   const ready = reason !== null && (reason !== "Other" || otherText.trim() !== "");
   return createPortal(
     <div
-      class="confirm-backdrop"
+      class="void-backdrop"
       onClick={(e) => {
         if (e.target === e.currentTarget) onCancel();
       }}
     >
       <form
-        class="confirm-card void-card"
+        class="void-card"
         role="dialog"
         aria-modal="true"
         aria-labelledby="void-ticket-title"
@@ -86,7 +93,7 @@ export function VoidTicketDialog(props: Props) {
           )}
         </fieldset>
         {props.refusal && (
-          <div class="confirm-failure" role="alert">
+          <div class="void-failure" role="alert">
             <TriangleAlert size={18} aria-hidden="true" />
             <div>
               <strong>The ticket was NOT voided.</strong>
@@ -94,7 +101,7 @@ export function VoidTicketDialog(props: Props) {
             </div>
           </div>
         )}
-        <div class="confirm-actions">
+        <div class="void-actions">
           <button type="button" class="btn btn-outline" onClick={onCancel}>
             Cancel
           </button>
