@@ -56,9 +56,11 @@ test("Reprint prints the same number on the roll, marked DUPLICATE, and the reco
     .split("\n")
     .map((l) => l.trim())
     .filter((l) => l !== "");
-  // DUPLICATE stands first, above the venue's header, then the moment of the reprint.
-  expect(lines[0]).toBe("DUPLICATE");
-  expect(lines[1]).toMatch(/^Reprinted \d{2}\/\d{2}\/\d{4} \d{2}:\d{2}:\d{2}$/);
+  // DUPLICATE stands first, above the venue's header, then the moment of the reprint. Its
+  // letters are spaced out on the ticket, and pdftotext keeps the gaps.
+  expect(lines[0]?.replaceAll(" ", "")).toBe("DUPLICATE");
+  // On the 48 mm the time may wrap under the date.
+  expect(`${lines[1]} ${lines[2]}`).toMatch(/^Reprinted \d{2}\/\d{2}\/\d{4} \d{2}:\d{2}:\d{2}/);
   expect(text).toContain(ticket.number);
   expect(text).toContain(ticket.amount);
   expect(pdfPageSizeMm(duplicate)).toMatchObject({ pages: 1 });
