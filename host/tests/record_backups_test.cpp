@@ -196,6 +196,40 @@ TEST_F(RecordBackupTest, RestoreReplacesTheChosenKindsAndLeavesTheOthers) {
   EXPECT_NE(call("record_backup").value(), json(nullptr));
 }
 
+// A void and a reprint are rows of kinds of their own beside the tickets: a void takes its
+// ticket's id, so a second void of one ticket is refused, and a restore of the kinds the
+// pages name brings both back with the tickets they point at.
+TEST_F(RecordBackupTest, VoidsAndReprintsAreWrittenOnceCheckedAndRestoredWithTheirTickets) {
+  json firstVoid = putOp("ticket_void", "t1", "2024-05-01", "dm9pZA==");
+  firstVoid["expect"] = nullptr;
+  ASSERT_TRUE(write(json::array({putOp("transaction", "t1", "2024-05-01", "MQ=="),
+                                 putOp("transaction", "t2", "2024-05-01", "Mg=="),
+                                 putOp("reprint", "r1", "2024-05-01", "cg=="), firstVoid}))
+                  .ok());
+  json secondVoid = firstVoid;
+  secondVoid["body"] = "YWdhaW4=";
+  EXPECT_FALSE(write(json::array({secondVoid})).ok());
+  EXPECT_EQ(call("record_read", {{"kind", "ticket_void"}, {"id", "t1"}}).value(), "dm9pZA==");
+
+  const std::string saved = backUp();
+  const Result<json> probed = check(saved, "ticket_void,reprint");
+  ASSERT_TRUE(probed.ok()) << probed.error();
+  EXPECT_EQ(probed.value()["rows"], 4);
+
+  json laterVoid = putOp("ticket_void", "t2", "2024-05-01", "bGF0ZXI=");
+  ASSERT_TRUE(write(json::array({laterVoid, putOp("reprint", "r2", "2024-05-02", "cjI=")})).ok());
+  ASSERT_EQ(call("restore_backup_file",
+                 {{"filename", saved},
+                  {"kinds",
+                   "settings,credentials,transaction,day_total,ticket_void,reprint,commission,"
+                   "expense"}})
+                .value(),
+            json(nullptr));
+  EXPECT_EQ(ids("ticket_void"), std::vector<std::string>{"t1"});
+  EXPECT_EQ(ids("reprint"), std::vector<std::string>{"r1"});
+  EXPECT_EQ(ids("transaction"), (std::vector<std::string>{"t2", "t1"}));
+}
+
 // A restore opens the backup through an SQLite URI, where these characters mean something.
 TEST_F(RecordBackupTest, ABackupFolderWithSpecialCharactersWorksForBackupAndRestore) {
   const fs::path folder = root.path() / "my backups ?#%20&=;";

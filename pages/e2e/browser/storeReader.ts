@@ -8,6 +8,8 @@ import type { BrowserContext, Page } from "playwright-core";
 import {
   getCommissions,
   getExpenses,
+  getReprints,
+  getVoids,
   getSettings,
   getTransactions,
   saveSettings,
@@ -120,6 +122,8 @@ export async function readStoredRecords(page: Page) {
     transactions: await getTransactions(),
     commissions: await getCommissions(),
     expenses: await getExpenses(),
+    voids: await getVoids(),
+    reprints: await getReprints(),
     serialIds: rows.filter((row) => row.kind === "serial").map((row) => row.id),
   };
 }

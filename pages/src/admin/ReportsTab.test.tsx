@@ -77,6 +77,29 @@ describe("the Reports tab", () => {
     await waitFor(() => expect(heading("All Transactions (1)")).toBeTruthy());
     expect(tileValue("Total Revenue")).toBe("₹400.00");
     expect(await countTransactions()).toBe(1);
+    // The delete erases a sale from the books: a backup of it was made first.
+    expect(await listBackups()).toHaveLength(1);
+  });
+
+  it("voids a ticket with a reason: struck through with it, out of the tiles, its row kept", async () => {
+    const first = await sale(100, "upi");
+    await sale(400);
+    await reportsTab();
+    await waitFor(() => expect(heading("All Transactions (2)")).toBeTruthy());
+    fireEvent.click(
+      await screen.findByRole("button", { name: `Void ticket ${first.ticket_number}` }),
+    );
+    const dialog = await screen.findByRole("dialog", {
+      name: `Void ticket ${first.ticket_number}`,
+    });
+    fireEvent.click(within(dialog).getByRole("radio", { name: "Wrong payment method" }));
+    fireEvent.click(within(dialog).getByRole("button", { name: "Void ticket" }));
+    await waitFor(() => expect(heading("All Transactions (1, 1 voided)")).toBeTruthy());
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(tileValue("Total Revenue")).toBe("₹400.00");
+    expect(await screen.findByText("Voided: Wrong payment method")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: `Void ticket ${first.ticket_number}` })).toBeNull();
+    expect(await countTransactions()).toBe(2);
   });
 
   it("clears every period's tickets after a backup, keeping commissions and the numbering", async () => {

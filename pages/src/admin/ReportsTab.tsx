@@ -1,7 +1,8 @@
 import { useState } from "preact/hooks";
-import { deleteCommission, deleteExpense, deleteTransaction } from "../store";
+import { deleteCommission, deleteExpense, voidTicket } from "../store";
+import { VoidTicketDialog, type VoidChoice } from "../frame/VoidTicketDialog";
 import { BreakdownCard } from "./BreakdownCard";
-import { clearAllTransactions, storeClearAllLedger } from "./clearAll";
+import { clearAllTransactions, deleteOneTransaction, storeClearAllLedger } from "./clearAll";
 import { CommissionEntriesCard } from "./CommissionEntriesCard";
 import { ExpenseEntriesCard } from "./ExpenseEntriesCard";
 import { LedgerCard } from "./LedgerCard";
@@ -23,6 +24,8 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
   const { settings, period, exports } = dashboard;
   const [clearBusy, setClearBusy] = useState(false);
   const [clearError, setClearError] = useState<string | null>(null);
+  const [voiding, setVoiding] = useState<{ number: string; refusal: string | null } | null>(null);
+  const [voidBusy, setVoidBusy] = useState(false);
   const records = period.records;
   if (!settings) return null;
   const sym = settings.currency_symbol;
@@ -39,6 +42,33 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
     setClearBusy(false);
     if (outcome.ok) dashboard.setClearing(false);
     else setClearError(outcome.reason);
+  };
+
+  const deleteTicket = async (id: string, number: string) => {
+    setClearError(null);
+    const outcome = await deleteOneTransaction(storeClearAllLedger, id, number);
+    if (!outcome.ok) {
+      console.error(`[admin] ${outcome.reason}`);
+      setClearError(outcome.reason);
+    }
+  };
+
+  const confirmVoid = async (number: string, choice: VoidChoice) => {
+    if (choice.reason === null) return;
+    setVoidBusy(true);
+    try {
+      await voidTicket({
+        ticketNumber: number,
+        reason: choice.reason,
+        reasonText: choice.otherText,
+        by: "admin",
+      });
+      setVoiding(null);
+    } catch (error) {
+      setVoiding({ number, refusal: error instanceof Error ? error.message : String(error) });
+    } finally {
+      setVoidBusy(false);
+    }
   };
 
   return (
@@ -89,10 +119,18 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
               dashboard.setClearing(open);
             }}
             onClearAll={() => void clearAll()}
-            onDelete={(id) =>
-              void deleteTransaction(id).catch(logFailure(`ticket ${id} was not deleted`))
-            }
+            onDelete={(id, number) => void deleteTicket(id, number)}
+            onVoid={(number) => setVoiding({ number, refusal: null })}
           />
+          {voiding && (
+            <VoidTicketDialog
+              number={voiding.number}
+              refusal={voiding.refusal}
+              busy={voidBusy}
+              onCancel={() => setVoiding(null)}
+              onConfirm={(choice) => void confirmVoid(voiding.number, choice)}
+            />
+          )}
           <LedgerCard
             rows={records.ledgerRows}
             totalCommissions={records.deductions.totalCommissions}

@@ -1,6 +1,7 @@
-import { useCallback } from "preact/hooks";
+import { useCallback, useMemo } from "preact/hooks";
 import { formatDateTime, formatMoney } from "../reports";
-import type { Transaction } from "../store/types";
+import { voidReasonText } from "../store/voidReasons";
+import type { TicketVoid, Transaction } from "../store/types";
 import { ClearAllControl } from "./ClearAllControl";
 import { EntriesCard, type EntryColumn } from "./EntriesCard";
 import { FooterLabel } from "./FooterLabel";
@@ -12,8 +13,25 @@ import type { WindowRange } from "./windowRange";
 export const TICKET_LINE_PX = 44;
 const TABLE_MAX_PX = 480;
 
-const columns = (sym: string): EntryColumn<Transaction>[] => [
-  { title: "Ticket No.", cellClass: "ticket-number", cell: (t) => t.ticket_number },
+const columns = (
+  sym: string,
+  voidOf: (t: Transaction) => TicketVoid | undefined,
+  onVoid: (number: string) => void,
+): EntryColumn<Transaction>[] => [
+  {
+    title: "Ticket No.",
+    cellClass: "ticket-number",
+    cell: (t) => {
+      const voided = voidOf(t);
+      if (!voided) return t.ticket_number;
+      return (
+        <>
+          <s>{t.ticket_number}</s>
+          <span class="void-reason">{`Voided: ${voidReasonText(voided)}`}</span>
+        </>
+      );
+    },
+  },
   { title: "Date & Time", class: "wide-only", cell: (t) => formatDateTime(t.transaction_date) },
   { title: "Members", cellClass: "member-count", cell: (t) => t.member_count },
   {
@@ -28,7 +46,27 @@ const columns = (sym: string): EntryColumn<Transaction>[] => [
       );
     },
   },
-  { title: "Amount", class: "num", cell: (t) => formatMoney(t.total_amount, sym) },
+  {
+    title: "Amount",
+    class: "num",
+    cell: (t) =>
+      voidOf(t) ? <s>{formatMoney(t.total_amount, sym)}</s> : formatMoney(t.total_amount, sym),
+  },
+  {
+    title: "Void",
+    class: "void-cell",
+    cell: (t) =>
+      voidOf(t) ? null : (
+        <button
+          type="button"
+          class="line-void"
+          aria-label={`Void ticket ${t.ticket_number}`}
+          onClick={() => onVoid(t.ticket_number)}
+        >
+          Void
+        </button>
+      ),
+  },
 ];
 
 interface Props {
@@ -39,7 +77,9 @@ interface Props {
   clearError: string | null;
   onClearing: (open: boolean) => void;
   onClearAll: () => void;
-  onDelete: (id: string) => void;
+  onDelete: (id: string, number: string) => void;
+  /** Opens the void dialog of the ticket: the admin voids a ticket of any day. */
+  onVoid: (number: string) => void;
 }
 
 /** "All Transactions": "Clear All", then the period's tickets, only the lines in view drawn. */
@@ -48,12 +88,18 @@ export function TransactionsCard(props: Props) {
   const { summary } = records;
   const list = useTicketList(records.days, records);
   const onRange = useCallback((range: WindowRange) => list.want(range.end), [list.want]);
-  const count = summary.total_transactions;
+  const voids = useMemo(() => new Map(records.voids.map((v) => [v.ticket_id, v])), [records.voids]);
+  // The list holds every ticket row of the period, the voided ones struck through.
+  const count = summary.total_transactions + voids.size;
 
   return (
     <EntriesCard
       titleId="report-transactions-title"
-      title={`All Transactions (${count})`}
+      title={
+        voids.size === 0
+          ? `All Transactions (${count})`
+          : `All Transactions (${summary.total_transactions}, ${voids.size} voided)`
+      }
       actions={
         <ClearAllControl
           storedTickets={records.storedTickets}
@@ -81,17 +127,20 @@ export function TransactionsCard(props: Props) {
       lineHeight={TICKET_LINE_PX}
       maxHeight={TABLE_MAX_PX}
       onRange={onRange}
-      columns={columns(sym)}
+      columns={columns(sym, (t) => voids.get(t.id), props.onVoid)}
       entry={(index) => list.tickets[index]}
       id={(t) => t.id}
       deleteLabel={(t) => `Delete ticket ${t.ticket_number}`}
-      onDelete={props.onDelete}
+      onDelete={(id) =>
+        props.onDelete(id, list.tickets.find((t) => t.id === id)?.ticket_number ?? id)
+      }
       foot={
         <>
           <FooterLabel text="Totals" wide={2} narrow={1} />
           <td>{summary.total_members}</td>
           <td class="wide-only">{paymentTotals(summary)}</td>
           <td class="num">{formatMoney(summary.total_revenue, sym)}</td>
+          <td />
         </>
       }
     />

@@ -1,7 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { clearAllScope, clearAllTransactions, type ClearAllLedger } from "./clearAll";
+import {
+  clearAllScope,
+  clearAllTransactions,
+  deleteOneTransaction,
+  type ClearAllLedger,
+} from "./clearAll";
 
-function ledger(failing: { backup?: string; clear?: string } = {}) {
+function ledger(failing: { backup?: string; clear?: string; delete?: string } = {}) {
   const steps: string[] = [];
   const fake: ClearAllLedger = {
     backupNow: async () => {
@@ -13,6 +18,10 @@ function ledger(failing: { backup?: string; clear?: string } = {}) {
     clearTransactions: async () => {
       steps.push("clear");
       if (failing.clear) throw new Error(failing.clear);
+    },
+    deleteTransaction: async (id) => {
+      steps.push(`delete ${id}`);
+      if (failing.delete) throw new Error(failing.delete);
     },
     transactionSpan: async () => null,
   };
@@ -43,6 +52,31 @@ describe("Clear All", () => {
       ok: false,
       reason: "The transactions were not deleted: database is locked",
     });
+  });
+
+  it.each([
+    { failing: {}, steps: ["backup", "delete t-7"], outcome: { ok: true } },
+    {
+      failing: { backup: "/data/backups: disk full" },
+      steps: ["backup"],
+      outcome: {
+        ok: false,
+        reason:
+          "Ticket 20260304-ZUVO-007 was not deleted: the backup made before deleting failed (/data/backups: disk full).",
+      },
+    },
+    {
+      failing: { delete: "database is locked" },
+      steps: ["backup", "delete t-7"],
+      outcome: {
+        ok: false,
+        reason: "Ticket 20260304-ZUVO-007 was not deleted: database is locked",
+      },
+    },
+  ])("the delete of one ticket backs up first: $steps", async ({ failing, steps, outcome }) => {
+    const { fake, steps: taken } = ledger(failing);
+    expect(await deleteOneTransaction(fake, "t-7", "20260304-ZUVO-007")).toEqual(outcome);
+    expect(taken).toEqual(steps);
   });
 
   it.each([

@@ -1,18 +1,26 @@
 // "Clear All" of the Reports tab: every ticket of every period goes, so a backup is
 // made first and nothing is cleared when it fails. The confirmation says what goes.
 
-import { backupNow, clearTransactions, transactionSpan, type TicketSpan } from "../store";
+import {
+  backupNow,
+  clearTransactions,
+  deleteTransaction,
+  transactionSpan,
+  type TicketSpan,
+} from "../store";
 import { errorText } from "./errorText";
 
 export interface ClearAllLedger {
   backupNow(): Promise<string | null>;
   clearTransactions(): Promise<void>;
+  deleteTransaction(id: string): Promise<void>;
   transactionSpan(): Promise<TicketSpan | null>;
 }
 
 export const storeClearAllLedger: ClearAllLedger = {
   backupNow: () => backupNow(),
   clearTransactions,
+  deleteTransaction,
   transactionSpan,
 };
 
@@ -48,6 +56,31 @@ export async function clearAllTransactions(ledger: ClearAllLedger): Promise<Clea
     await ledger.clearTransactions();
   } catch (error) {
     return { ok: false, reason: `The transactions were not deleted: ${errorText(error)}` };
+  }
+  return { ok: true };
+}
+
+/**
+ * The admin's delete of one ticket: it erases a sale from the books (a void keeps it), so
+ * a backup is made first, as before Clear All, and a failed backup deletes nothing.
+ */
+export async function deleteOneTransaction(
+  ledger: ClearAllLedger,
+  id: string,
+  number: string,
+): Promise<ClearAllOutcome> {
+  try {
+    await ledger.backupNow();
+  } catch (error) {
+    return {
+      ok: false,
+      reason: `Ticket ${number} was not deleted: the backup made before deleting failed (${errorText(error)}).`,
+    };
+  }
+  try {
+    await ledger.deleteTransaction(id);
+  } catch (error) {
+    return { ok: false, reason: `Ticket ${number} was not deleted: ${errorText(error)}` };
   }
   return { ok: true };
 }

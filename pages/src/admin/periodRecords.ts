@@ -22,10 +22,11 @@ import {
   getCommissions,
   getDayTotals,
   getExpenses,
+  getVoids,
   type DayTotal,
   type RebuildProgress,
 } from "../store";
-import type { Commission, Expense } from "../store/types";
+import type { Commission, Expense, TicketVoid } from "../store/types";
 
 export interface PeriodChoice {
   period: ReportPeriod;
@@ -40,6 +41,8 @@ export interface PeriodRecords {
   days: PeriodDays | null;
   /** The day totals of the days with tickets, oldest first. */
   totals: DayTotal[];
+  /** The voids of the period's tickets (their figures are already out of the totals). */
+  voids: TicketVoid[];
   summary: SalesSummary;
   rows: PeriodRow[];
   commissions: Commission[];
@@ -55,6 +58,7 @@ export interface PeriodReader {
   getDayTotals: typeof getDayTotals;
   getCommissions: typeof getCommissions;
   getExpenses: typeof getExpenses;
+  getVoids: typeof getVoids;
   countTransactions: typeof countTransactions;
 }
 
@@ -62,6 +66,7 @@ export const storeReader: PeriodReader = {
   getDayTotals,
   getCommissions,
   getExpenses,
+  getVoids,
   countTransactions,
 };
 
@@ -84,14 +89,15 @@ export async function readPeriodRecords(
   }: { now?: Date; reader?: PeriodReader; onRebuild?: (progress: RebuildProgress) => void } = {},
 ): Promise<PeriodRecords> {
   const days = daysOf(choice, now);
-  const [totals, commissions, expenses, storedTickets] = days
+  const [totals, commissions, expenses, voids, storedTickets] = days
     ? await Promise.all([
         reader.getDayTotals(days, onRebuild),
         reader.getCommissions(days),
         reader.getExpenses(days),
+        reader.getVoids(days),
         reader.countTransactions(),
       ])
-    : [[], [], [], await reader.countTransactions()];
+    : [[], [], [], [], await reader.countTransactions()];
   const { period, from, to } = choice;
   const periodCommissions = days ? filterDatedEntries(commissions, period, from, to, now) : [];
   const periodExpenses = days ? filterDatedEntries(expenses, period, from, to, now) : [];
@@ -100,6 +106,7 @@ export async function readPeriodRecords(
     choice,
     days,
     totals,
+    voids,
     summary,
     rows: breakdownOfTotals(totals, period),
     commissions: periodCommissions,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { buildDeductions, summaryOfDays } from "../reports";
-import type { Commission, Expense } from "../store/types";
+import type { Commission, Expense, TicketVoid } from "../store/types";
 import type { PeriodRecords } from "./periodRecords";
 import { exportRequest, hasEntriesFor } from "./reportOrders";
 
@@ -12,6 +12,7 @@ const records = (over: Partial<PeriodRecords> = {}): PeriodRecords => ({
   choice: { period: "custom", from: "2026-01-10", to: "2026-01-12" },
   days: { fromDay: "2026-01-10", toDay: "2026-01-12" },
   totals: [],
+  voids: [],
   summary,
   rows: [],
   commissions: [commission],
@@ -40,6 +41,19 @@ describe("the documents the Reports tab asks for", () => {
       report: { periodLabel: "Custom", currencySymbol: "$", memberMode: "members", summary },
     });
     expect(source).toEqual({ fromDay: "2026-01-10", toDay: "2026-01-12", total: 42 });
+  });
+
+  it("hands the period's voids to the sales report and reads their tickets' rows too", () => {
+    const voided = { ticket_id: "t-9", ticket_number: "20260111-ZUVO-009" } as TicketVoid;
+    const settings = { currency_symbol: "₹", member_mode: "members" as const };
+    const { order, source } = exportRequest(
+      "sales",
+      "xlsx",
+      records({ voids: [voided] }),
+      settings,
+    );
+    expect(order).toMatchObject({ report: { voids: [voided] } });
+    expect(source?.total).toBe(43);
   });
 
   it("hands the period's entries to the ledger and the expenses documents", () => {

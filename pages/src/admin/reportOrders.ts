@@ -45,10 +45,12 @@ export function exportRequest(
             currencySymbol,
             deductions: records.deductions,
             memberMode: counterMode(settings),
+            voids: records.voids,
           },
         },
+        // The voided tickets' rows are read too, to be left out of the list.
         source: records.days
-          ? { ...records.days, total: records.summary.total_transactions }
+          ? { ...records.days, total: records.summary.total_transactions + records.voids.length }
           : null,
       };
     case "ledger":

@@ -121,12 +121,14 @@ export function useDashboard(): Dashboard {
       (value: T) => {
         if (live.current) apply(value);
       };
-    // The period's records are read again after a change of tickets, commissions or
-    // expenses (or of several kinds at once: a restore, a clear), not of settings.
+    // The period's records are read again after a change of tickets, their voids,
+    // commissions or expenses (or of several kinds at once: a restore, a clear), not of
+    // settings.
     const unsubscribe = subscribeToChangedKinds((kind) => {
       if (
         kind === undefined ||
         kind === "transaction" ||
+        kind === "ticket_void" ||
         kind === "commission" ||
         kind === "expense"
       )

@@ -29,6 +29,7 @@ const KEYS: [keys: string[], what: string][] = [
   [["U"], "UPI"],
   [["Enter"], "print"],
   [["Esc"], "clear"],
+  [["R"], "reprint last"],
 ];
 
 /** A small line of the ticket panel's keys; hidden on request, and remembered. */

@@ -4,10 +4,11 @@ import { CommissionPanel } from "./CommissionPanel";
 import { DaySummaryPanel } from "./DaySummaryPanel";
 import { ExpensePanel } from "./ExpensePanel";
 import { TicketCounterPanel } from "./TicketCounterPanel";
+import { TodaysTicketsPanel } from "./TodaysTicketsPanel";
 import "./counter-page.css";
 import "./counter-print.css";
 
-/** The operator's screen at "/": commission panel, ticket panel, expense panel, day summary. */
+/** The operator's screen at "/": commission panel, ticket panel, expense panel, day summary, today's tickets. */
 export function CounterPage() {
   return (
     <div class="page-frame counter-page">
@@ -26,6 +27,9 @@ export function CounterPage() {
         </div>
         <div class="counter-day-summary">
           <DaySummaryPanel />
+        </div>
+        <div class="counter-todays-tickets">
+          <TodaysTicketsPanel />
         </div>
       </main>
       <AppFooter />

@@ -18,12 +18,19 @@ interface Shown {
 }
 
 /** The kinds of record the summary shows. */
-const SHOWN_KINDS = new Set(["settings", "transaction", "commission", "expense"]);
+const SHOWN_KINDS = new Set([
+  "settings",
+  "transaction",
+  "ticket_void",
+  "reprint",
+  "commission",
+  "expense",
+]);
 
 const nothingYet: Shown = {
   symbol: "₹",
   mode: "members",
-  figures: dayFigures({ transactions: [], commissions: [], expenses: [] }),
+  figures: dayFigures({ transactions: [], voids: [], reprints: [], commissions: [], expenses: [] }),
 };
 
 /** "Today's Summary": tickets, persons, revenue, what went out, the net, and today's report. */
@@ -64,7 +71,7 @@ export function DaySummaryPanel() {
       </div>
 
       <dl class="day-tiles">
-        {summaryTiles(figures.summary, mode, symbol).map((tile) => (
+        {summaryTiles(figures, mode, symbol).map((tile) => (
           <div key={tile.label} class="day-tile" style={{ animationDelay: `${tile.delayMs}ms` }}>
             <dt>{tile.label}</dt>
             <dd>{tile.value}</dd>

@@ -1,4 +1,4 @@
-import { CircleCheck, Printer, RefreshCw, Ticket, X } from "lucide-preact";
+import { CircleCheck, Copy, Printer, RefreshCw, Ticket, X } from "lucide-preact";
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { addTransaction } from "../store";
 import { hasHost } from "../store/bridge";
@@ -26,6 +26,8 @@ import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
 import { readSettings } from "./todayRecords";
 import { useCounterKeys } from "./useCounterKeys";
 import { usePrintJobs } from "./usePrintJobs";
+import { ReprintNoticeLine } from "./ReprintNoticeLine";
+import { useReprint } from "./useReprint";
 import "./ticket-panel.css";
 
 const ledger = { addTransaction };
@@ -56,6 +58,7 @@ export function TicketCounterPanel() {
   const typed = useRef<{ key: PartyKey; count: number } | null>(null);
   const keyAction = useRef<(action: CounterKeyAction, focused: Element | null) => void>(() => {});
   const printing = usePrintJobs();
+  const reprints = useReprint(settings, printing);
 
   useCounterKeys({
     panel,
@@ -114,6 +117,10 @@ export function TicketCounterPanel() {
     }
     if (action.kind === "confirm") {
       openConfirm();
+      return;
+    }
+    if (action.kind === "reprint") {
+      void reprints.reprintLast();
       return;
     }
     if (action.kind === "clear") {
@@ -261,6 +268,8 @@ export function TicketCounterPanel() {
         </div>
       )}
 
+      <ReprintNoticeLine notice={reprints.notice} onDismiss={reprints.dismiss} />
+
       <PrintProblem
         state={printing.state}
         onPrintAgain={printing.printAgain}
@@ -299,6 +308,14 @@ export function TicketCounterPanel() {
         </button>
       </div>
       {persons === 0 && <p class="ticket-hint">Select number of members to generate a ticket</p>}
+      <button
+        type="button"
+        class="btn btn-outline reprint-last-button"
+        onClick={() => void reprints.reprintLast()}
+      >
+        <Copy size={16} aria-hidden="true" />
+        Reprint last ticket
+      </button>
       <CounterKeyLegend />
 
       {confirming && (

@@ -12,6 +12,8 @@ describe("the ticket panel's keys", () => {
     ["c", { key: "c" }, { kind: "pay", method: "cash" }],
     ["C", { key: "C" }, { kind: "pay", method: "cash" }],
     ["u", { key: "u" }, { kind: "pay", method: "upi" }],
+    ["R, the last ticket again", { key: "R" }, { kind: "reprint" }],
+    ["Ctrl+R, the browser's reload", { key: "r", ctrlKey: true }, null],
     ["Enter", { key: "Enter" }, { kind: "confirm" }],
     ["Escape", { key: "Escape" }, { kind: "clear" }],
     ["Backspace", { key: "Backspace" }, { kind: "erase" }],

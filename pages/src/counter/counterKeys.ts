@@ -8,7 +8,8 @@ export type CounterKeyAction =
   | { kind: "step"; by: 1 | -1 }
   | { kind: "pay"; method: PaymentMethod }
   | { kind: "confirm" }
-  | { kind: "clear" };
+  | { kind: "clear" }
+  | { kind: "reprint" };
 
 export interface KeyPress {
   key: string;
@@ -30,6 +31,8 @@ export function counterKeyAction(press: KeyPress): CounterKeyAction | null {
       return { kind: "pay", method: "cash" };
     case "u":
       return { kind: "pay", method: "upi" };
+    case "r":
+      return { kind: "reprint" };
     case "enter":
       return { kind: "confirm" };
     case "escape":

@@ -12,7 +12,9 @@ import {
   readToday,
   readTodaysCommissions,
   readTodaysExpenses,
+  readTodaysReprints,
   readTodaysTickets,
+  readTodaysVoids,
   type TodaysRecords,
 } from "./todayRecords";
 
@@ -52,15 +54,18 @@ export async function updateDay(
   if (held === null || changes === "everything" || held.day !== day) {
     return { day, ...(await readToday(now)) };
   }
-  const [settings, transactions, commissions, expenses] = await Promise.all([
+  const [settings, transactions, voids, reprints, commissions, expenses] = await Promise.all([
     changes.has("settings") ? readSettings() : held.settings,
     changes.has("transaction")
       ? ticketsOnTop(held.transactions, todayRange(now)).then(
           (tickets) => tickets ?? readTodaysTickets(now),
         )
       : held.transactions,
+    // A deleted ticket may take its void with it.
+    changes.has("ticket_void") || changes.has("transaction") ? readTodaysVoids(now) : held.voids,
+    changes.has("reprint") ? readTodaysReprints(now) : held.reprints,
     changes.has("commission") ? readTodaysCommissions(now) : held.commissions,
     changes.has("expense") ? readTodaysExpenses(now) : held.expenses,
   ]);
-  return { day, settings, transactions, commissions, expenses };
+  return { day, settings, transactions, voids, reprints, commissions, expenses };
 }

@@ -17,6 +17,8 @@ describe("today in India, just after local midnight", () => {
         sale({ transaction_date: utc("2026-12-15T00:10:00"), total_amount: 300, member_count: 3 }),
         sale({ transaction_date: utc("2026-12-14T23:50:00"), total_amount: 999 }),
       ],
+      voids: [],
+      reprints: [],
       commissions: [
         commission({ person_name: "Ravi", amount: 120, date: "2026-12-15" }),
         commission({ person_name: "Asha", amount: 999, date: "2026-12-14" }),
@@ -41,6 +43,63 @@ describe("today in India, just after local midnight", () => {
   });
 });
 
+describe("today's voids and reprints", () => {
+  const cash = sale({ transaction_date: utc("2026-12-15T00:05:00"), total_amount: 200 });
+  const upi = sale({
+    transaction_date: utc("2026-12-15T00:06:00"),
+    total_amount: 150,
+    payment_method: "upi",
+  });
+  const voidOf = (ticket: { id: string }) => ({ ticket_id: ticket.id });
+  const reprintOf = (ticket: { ticket_number: string }) => ({
+    ticket_number: ticket.ticket_number,
+  });
+
+  it.each([
+    {
+      name: "a voided cash ticket is out of the cash and the count",
+      voids: [voidOf(cash)],
+      reprints: [],
+      shown: ["Tickets 1", "Members 1", "Revenue ₹150.00", "Voided 1"],
+      money: ["💵 Cash: ₹0.00", "📱 UPI: ₹150.00", "Net Revenue: ₹150.00"],
+    },
+    {
+      name: "a voided UPI ticket is out of the UPI and the count",
+      voids: [voidOf(upi)],
+      reprints: [],
+      shown: ["Tickets 1", "Members 1", "Revenue ₹200.00", "Voided 1"],
+      money: ["💵 Cash: ₹200.00", "📱 UPI: ₹0.00", "Net Revenue: ₹200.00"],
+    },
+    {
+      name: "a void of a ticket of another day changes nothing of today",
+      voids: [{ ticket_id: "a-ticket-of-yesterday" }],
+      reprints: [],
+      shown: ["Tickets 2", "Members 2", "Revenue ₹350.00"],
+      money: ["💵 Cash: ₹200.00", "📱 UPI: ₹150.00", "Net Revenue: ₹350.00"],
+    },
+    {
+      name: "a reprint counts apart and a voided ticket reprinted before stays out",
+      voids: [voidOf(cash)],
+      reprints: [reprintOf(cash), reprintOf(upi)],
+      shown: ["Tickets 1", "Members 1", "Revenue ₹150.00", "Voided 1", "Reprints 2"],
+      money: ["💵 Cash: ₹0.00", "📱 UPI: ₹150.00", "Net Revenue: ₹150.00"],
+    },
+  ])("$name", ({ voids, reprints, shown, money }) => {
+    const figures = dayFigures(
+      { transactions: [upi, cash], voids, reprints, commissions: [], expenses: [] },
+      now,
+    );
+    expect(summaryTiles(figures, "members", "₹").map((t) => `${t.label} ${t.value}`)).toEqual(
+      shown,
+    );
+    expect(
+      moneyChips(figures, "₹")
+        .filter((c) => c.tone !== "commission" && c.tone !== "expense")
+        .map((c) => `${c.caption}: ${c.figure}`),
+    ).toEqual(money);
+  });
+});
+
 describe("the tiles of each counting mode", () => {
   const figures = dayFigures(
     {
@@ -55,13 +114,15 @@ describe("the tiles of each counting mode", () => {
           female_count: 1,
         }),
       ],
+      voids: [],
+      reprints: [],
       commissions: [],
       expenses: [],
     },
     now,
   );
   const tiles = (mode: MemberMode) =>
-    summaryTiles(figures.summary, mode, "₹").map((t) => `${t.label} ${t.value} @${t.delayMs}`);
+    summaryTiles(figures, mode, "₹").map((t) => `${t.label} ${t.value} @${t.delayMs}`);
 
   it.each([
     ["members", ["Tickets 1 @0", "Members 4 @60", "Revenue ₹350.50 @240"]],
@@ -88,6 +149,8 @@ describe("the money chips", () => {
               payment_method: "upi",
             }),
           ],
+          voids: [],
+          reprints: [],
           commissions: [
             commission({ person_name: "Ravi", amount: amounts.paid ?? 0, date: "2026-12-15" }),
           ],

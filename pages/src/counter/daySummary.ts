@@ -11,17 +11,23 @@ import {
   type SalesSummary,
 } from "../reports";
 import { countingMode } from "../store/countingModes";
-import type { Commission, Expense, MemberMode, Transaction } from "../store/types";
+import { standingTickets } from "../store/ticketFigures";
+import type { Commission, Expense, MemberMode, TicketVoid, Transaction } from "../store/types";
 
 export interface DayRecords {
   transactions: readonly Transaction[];
+  voids: readonly Pick<TicketVoid, "ticket_id">[];
+  reprints: readonly unknown[];
   commissions: readonly Commission[];
   expenses: readonly Expense[];
 }
 
 export interface DayFigures {
-  /** Today's tickets, in list order. */
+  /** Today's tickets that stand (no void points at them), in list order. */
   transactions: Transaction[];
+  /** Today's tickets voided, and the reprints made today: counted apart from the tickets. */
+  voided: number;
+  reprints: number;
   summary: SalesSummary;
   /** Today's commissions and expenses, their sums and the net revenue. */
   deductions: Deductions;
@@ -32,11 +38,18 @@ export interface DayFigures {
  * entries whose date is today's local date.
  */
 export function dayFigures(records: DayRecords, now: Date = new Date()): DayFigures {
-  const transactions = filterTransactions(records.transactions, "today", "", "", now);
+  const sold = filterTransactions(records.transactions, "today", "", "", now);
+  const transactions = standingTickets(sold, new Set(records.voids.map((v) => v.ticket_id)));
   const commissions = filterDatedEntries(records.commissions, "today", "", "", now);
   const expenses = filterDatedEntries(records.expenses, "today", "", "", now);
   const summary = summarise(transactions);
-  return { transactions, summary, deductions: buildDeductions(commissions, expenses, summary) };
+  return {
+    transactions,
+    voided: sold.length - transactions.length,
+    reprints: records.reprints.length,
+    summary,
+    deductions: buildDeductions(commissions, expenses, summary),
+  };
 }
 
 export interface SummaryTile {
@@ -49,12 +62,20 @@ export interface SummaryTile {
 const TILE_STEP_MS = 60;
 const REVENUE_DELAY_MS = 240;
 
-/** "Tickets", one tile per category of the mode, "Revenue". */
+/** "Tickets", one tile per category of the mode, "Revenue"; "Voided" and "Reprints" once there are any. */
 export function summaryTiles(
-  summary: SalesSummary,
+  figures: Pick<DayFigures, "summary" | "voided" | "reprints">,
   mode: MemberMode,
   symbol: string,
 ): SummaryTile[] {
+  const { summary } = figures;
+  const apart: SummaryTile[] = [];
+  if (figures.voided > 0) {
+    apart.push({ label: "Voided", value: String(figures.voided), delayMs: REVENUE_DELAY_MS });
+  }
+  if (figures.reprints > 0) {
+    apart.push({ label: "Reprints", value: String(figures.reprints), delayMs: REVENUE_DELAY_MS });
+  }
   return [
     { label: "Tickets", value: String(summary.total_transactions), delayMs: 0 },
     ...countingMode(mode).categories.map((c, i) => ({
@@ -67,6 +88,7 @@ export function summaryTiles(
       value: formatMoney(summary.total_revenue, symbol),
       delayMs: REVENUE_DELAY_MS,
     },
+    ...apart,
   ];
 }
 

@@ -6,12 +6,21 @@ import {
   getCommissions,
   getExpenses,
   getSettings,
+  getReprints,
   getTransactions,
+  getVoids,
 } from "../store";
 import { localDateString, todayRange } from "../store/calendar";
 import { newestRecords } from "../store/newestRecords";
 import type { DayRange } from "../store/rows";
-import type { Commission, Expense, Settings, Transaction } from "../store/types";
+import type {
+  Commission,
+  Expense,
+  Settings,
+  TicketReprint,
+  TicketVoid,
+  Transaction,
+} from "../store/types";
 
 /** The stored settings; the defaults, with a warning, when they cannot be read. */
 export async function readSettings(): Promise<Settings> {
@@ -77,20 +86,34 @@ export function readTodaysTickets(now: Date = new Date()): Promise<Transaction[]
   return listOrEmpty("today's tickets", getTransactions(todayRange(now)));
 }
 
+/** The voids of today's tickets. */
+export function readTodaysVoids(now: Date = new Date()): Promise<TicketVoid[]> {
+  return listOrEmpty("today's voids", getVoids(todayRange(now)));
+}
+
+/** The reprints made today. */
+export function readTodaysReprints(now: Date = new Date()): Promise<TicketReprint[]> {
+  return listOrEmpty("today's reprints", getReprints(todayRange(now)));
+}
+
 export interface TodaysRecords {
   settings: Settings;
   transactions: Transaction[];
+  voids: TicketVoid[];
+  reprints: TicketReprint[];
   commissions: Commission[];
   expenses: Expense[];
 }
 
 /** Everything the day summary shows, read afresh. */
 export async function readToday(now: Date = new Date()): Promise<TodaysRecords> {
-  const [settings, transactions, commissions, expenses] = await Promise.all([
+  const [settings, transactions, voids, reprints, commissions, expenses] = await Promise.all([
     readSettings(),
     readTodaysTickets(now),
+    readTodaysVoids(now),
+    readTodaysReprints(now),
     readTodaysCommissions(now),
     readTodaysExpenses(now),
   ]);
-  return { settings, transactions, commissions, expenses };
+  return { settings, transactions, voids, reprints, commissions, expenses };
 }

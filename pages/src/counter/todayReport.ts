@@ -22,5 +22,7 @@ export async function exportTodaysReport(
     records.settings.currency_symbol,
     figures.deductions,
     counterMode(records.settings),
+    now,
+    records.voids,
   );
 }

@@ -97,9 +97,15 @@ export function buildTicketDocument(ticket: TicketPrintData, settings: Settings)
     ? `<div class="ticket-footer">${escapeHtml(settings.footer_text)}</div>`
     : "";
 
+  // A reprint says so first, large, so it is not taken for a second entry.
+  const duplicate = ticket.duplicate
+    ? `<div class="duplicate"><div class="duplicate-mark">DUPLICATE</div>` +
+      `<div class="duplicate-at">Reprinted ${escapeHtml(ticket.duplicate.date)} ${escapeHtml(ticket.duplicate.time)}</div></div>`
+    : "";
+
   return (
     `<!DOCTYPE html><html><head><meta charset="utf-8"><title>${escapeHtml(settings.ticket_title)}</title>` +
-    `<style>${ticketStyleSheet({ primary, font, paper })}</style></head><body><div class="ticket">` +
+    `<style>${ticketStyleSheet({ primary, font, paper })}</style></head><body><div class="ticket">${duplicate}` +
     `<div class="venue-header"><div class="venue-top">${escapeHtml(settings.header_top)}</div>` +
     `<div class="venue-title">${escapeHtml(settings.header_title)}</div>` +
     `<div class="venue-bottom">${escapeHtml(settings.header_bottom)}</div></div>` +

@@ -6,7 +6,13 @@ import {
   hasSeveralCategories,
   type CountingCategory,
 } from "../store/countingModes";
-import type { CategoryFields, MemberMode, PaymentMethod, Settings } from "../store/types";
+import type {
+  CategoryFields,
+  MemberMode,
+  PaymentMethod,
+  Settings,
+  Transaction,
+} from "../store/types";
 import { partyCategories, partyPersons, partyTotal, type PartyCounts } from "./party";
 
 /** What the ticket panel hands to the ticket document: one issued ticket. */
@@ -21,6 +27,8 @@ export interface TicketPrintData extends CategoryFields {
   time: string;
   payment_method: PaymentMethod;
   member_mode: MemberMode;
+  /** Set on a reprint: the moment it was printed again, which the ticket shows under DUPLICATE. */
+  duplicate?: { date: string; time: string };
 }
 
 const two = (n: number) => String(n).padStart(2, "0");
@@ -74,5 +82,37 @@ export function buildTicketPrintData(
       (c) => counts[c.key],
       (c) => settings[c.priceField],
     ),
+  };
+}
+
+/** The counting mode a stored ticket was sold in, told by the category fields it carries. */
+function modeOfTicket(ticket: CategoryFields): MemberMode {
+  if (ticket.male_count !== undefined || ticket.female_count !== undefined) {
+    return "male_female_child";
+  }
+  return ticket.adult_count !== undefined ? "adult_child" : "members";
+}
+
+/**
+ * A stored ticket as it printed when sold (its own number, moment, counts and prices,
+ * whatever the settings say now), marked as a duplicate printed at `reprintedAt`.
+ */
+export function duplicatePrintData(ticket: Transaction, reprintedAt: Date): TicketPrintData {
+  const sold = new Date(ticket.transaction_date);
+  const member_mode = modeOfTicket(ticket);
+  return {
+    number: ticket.ticket_number,
+    member_count: ticket.member_count,
+    total_price: ticket.total_amount,
+    member_price: ticket.member_price,
+    ...ticketDateTime(Number.isNaN(sold.getTime()) ? new Date(ticket.created_at) : sold),
+    payment_method: ticket.payment_method === "upi" ? "upi" : "cash",
+    member_mode,
+    ...categoryFields(
+      member_mode,
+      (c) => ticket[c.countField as keyof CategoryFields],
+      (c) => ticket[c.priceField as keyof CategoryFields],
+    ),
+    duplicate: ticketDateTime(reprintedAt),
   };
 }

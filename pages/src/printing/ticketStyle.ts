@@ -40,6 +40,9 @@ body{font-family:${font};background:#fff;display:flex;justify-content:center;pad
 .pay-cash{background:#dcfce7;color:#15803d}
 .pay-upi{background:#ede9fe;color:#7c3aed}
 .ticket-footer{padding:9px 18px;text-align:center;font-size:11px;color:#000;border-top:2px solid #333}
+.duplicate{padding:8px 18px 6px;text-align:center;border-bottom:3px double #000;color:#000}
+.duplicate-mark{font-size:26px;font-weight:900;letter-spacing:.12em}
+.duplicate-at{font-size:10px;letter-spacing:.02em}
 @media print{
 html,body{width:2in;margin:0;display:block;print-color-adjust:exact;-webkit-print-color-adjust:exact}
 body{padding:1mm}
@@ -66,6 +69,9 @@ body{padding:1mm}
 .amount-words .lbl-w{font-size:6pt}
 .bk-line{font-size:6.5pt;color:#000;margin-top:1px}
 .ticket-footer{padding:5px 7px;font-size:7pt;color:#000;border-top:2px solid #000}
+.duplicate{padding:3px 7px}
+.duplicate-mark{font-size:17pt;letter-spacing:.08em}
+.duplicate-at{font-size:7pt}
 }
 @page{size:2in auto;margin:0}`;
 }

@@ -1,11 +1,18 @@
 // The ticket sales report as a PDF document.
 
 import { countingMode } from "../store/countingModes";
-import type { CategoryFields, MemberMode, Transaction } from "../store/types";
+import { voidReasonText } from "../store/voidReasons";
+import type { CategoryFields, MemberMode, TicketVoid, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
 import { PdfReport } from "./pdfReport";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
-import type { SalesReport, TicketBatches, WriteOptions } from "./salesReport";
+import {
+  standingOf,
+  voidedByText,
+  type SalesReport,
+  type TicketBatches,
+  type WriteOptions,
+} from "./salesReport";
 import { savePdf } from "./saveDocument";
 import { counted, formatDateTime, formatMoney, pdfSafeText } from "./text";
 
@@ -78,9 +85,13 @@ export async function writeSalesReportPdf(
     { title: "Payment", x: 146 },
     { title: `Amount (${sym})`, x: 179 },
   ];
+  const voids = report.voids ?? [];
+  const voided = new Set(voids.map((v) => v.ticket_id));
   let done = 0;
+  let read = 0;
   for await (const batch of batches) {
-    for (const t of batch) {
+    read += batch.length;
+    for (const t of standingOf(batch, voided)) {
       // The section starts with its first ticket, so a report without any has none.
       if (done === 0) {
         pdf.sectionBreak(240);
@@ -99,9 +110,34 @@ export async function writeSalesReportPdf(
         ].map(pdfSafeText),
       );
     }
-    onTickets?.(done);
+    onTickets?.(read);
   }
   if (done > 0) pdf.y += 4;
+
+  if (voids.length > 0) {
+    pdf.sectionBreak(240);
+    pdf.heading("Voids");
+    pdf.table(
+      [
+        { title: "Ticket No.", x: 30 },
+        { title: "Voided at", x: 68 },
+        { title: `Amount (${sym})`, x: 98 },
+        { title: "Reason", x: 140 },
+        { title: "Who", x: 180 },
+      ],
+      8,
+      voids.map((v) =>
+        [
+          v.ticket_number,
+          formatDateTime(v.created_at),
+          money(v.amount),
+          voidReasonText(v),
+          voidedByText(v),
+        ].map(pdfSafeText),
+      ),
+    );
+    pdf.y += 12;
+  }
 
   if (commissions.length > 0) {
     pdf.sectionBreak(240);
@@ -153,9 +189,10 @@ export async function composeSalesReportPdf(
   deductions: Deductions,
   memberMode: MemberMode,
   now: Date = new Date(),
+  voids: readonly TicketVoid[] = [],
 ): Promise<PdfReport> {
   return writeSalesReportPdf(
-    { summary, rows, periodLabel, currencySymbol, deductions, memberMode },
+    { summary, rows, periodLabel, currencySymbol, deductions, memberMode, voids },
     [transactions],
     { now },
   );

@@ -1,11 +1,18 @@
 // The ticket sales report as a workbook.
 
 import { countingMode, hasSeveralCategories } from "../store/countingModes";
-import type { CategoryFields, MemberMode, Transaction } from "../store/types";
+import { voidReasonText } from "../store/voidReasons";
+import type { CategoryFields, MemberMode, TicketVoid, Transaction } from "../store/types";
 import { commissionEntryRows, expenseEntryRows } from "./entryRows";
 import type { Deductions } from "./ledger";
 import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
-import type { SalesReport, TicketBatches, WriteOptions } from "./salesReport";
+import {
+  standingOf,
+  voidedByText,
+  type SalesReport,
+  type TicketBatches,
+  type WriteOptions,
+} from "./salesReport";
 import { saveXlsx } from "./saveDocument";
 import { formatDateTime, generatedText, pdfSafeText, roundMoney } from "./text";
 import { buildWorkbook, type SheetData, type SheetRow } from "./workbook";
@@ -41,13 +48,14 @@ async function* transactionRows(
   batches: TicketBatches,
   mode: MemberMode,
   sym: string,
+  voided: ReadonlySet<string>,
   onTickets?: (done: number) => void,
 ): AsyncGenerator<SheetRow> {
   const { titles, cells } = transactionColumns(mode, sym);
   yield titles;
   let done = 0;
   for await (const batch of batches) {
-    for (const t of batch) yield cells(t);
+    for (const t of standingOf(batch, voided)) yield cells(t);
     done += batch.length;
     onTickets?.(done);
   }
@@ -60,6 +68,7 @@ export async function writeSalesReportXlsx(
   { now = new Date(), onTickets }: WriteOptions = {},
 ): Promise<Uint8Array> {
   const { summary, rows, periodLabel, currencySymbol, deductions, memberMode } = report;
+  const voids = report.voids ?? [];
   const sym = pdfSafeText(currencySymbol);
   const sheets: SheetData[] = [
     {
@@ -95,8 +104,29 @@ export async function writeSalesReportXlsx(
   }
   sheets.push({
     name: "Transactions",
-    rows: transactionRows(batches, memberMode, sym, onTickets),
+    rows: transactionRows(
+      batches,
+      memberMode,
+      sym,
+      new Set(voids.map((v) => v.ticket_id)),
+      onTickets,
+    ),
   });
+  if (voids.length > 0) {
+    sheets.push({
+      name: "Voids",
+      rows: [
+        ["Ticket No.", "Voided at", `Amount (${sym})`, "Reason", "Who"],
+        ...voids.map((v) => [
+          v.ticket_number,
+          formatDateTime(v.created_at),
+          roundMoney(v.amount),
+          voidReasonText(v),
+          voidedByText(v),
+        ]),
+      ],
+    });
+  }
   const { commissions, expenses } = deductions;
   if (commissions.length > 0) {
     sheets.push({
@@ -128,9 +158,10 @@ export async function buildSalesReportXlsx(
   deductions: Deductions,
   memberMode: MemberMode,
   now: Date = new Date(),
+  voids: readonly TicketVoid[] = [],
 ): Promise<Uint8Array> {
   return writeSalesReportXlsx(
-    { summary, rows, periodLabel, currencySymbol, deductions, memberMode },
+    { summary, rows, periodLabel, currencySymbol, deductions, memberMode, voids },
     [transactions],
     { now },
   );

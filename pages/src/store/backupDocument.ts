@@ -1,5 +1,5 @@
 // The backup document: the envelope of {timestamp, settings, transactions,
-// commissions, expenses, credentials}. A plain browser's backups are documents, and
+// commissions, expenses, voids, reprints, credentials}. A plain browser's backups are documents, and
 // so are the backup files of older versions; restoring one writes one batch.
 
 import { ADMIN_ID, getCredentials, hashCredentials, parseCredentials } from "./credentials";
@@ -8,6 +8,7 @@ import { sealedPut } from "./recordIo";
 import { isPlainObject, listPuts, type ListKind } from "./recordPlaces";
 import type { RowWrite } from "./rows";
 import { getSettings, SETTINGS_ID } from "./settings";
+import { getReprints, getVoids } from "./ticketMistakes";
 import { getTransactions } from "./tickets";
 import { decryptEnvelope, encryptEnvelope } from "./values";
 
@@ -21,6 +22,8 @@ export async function buildBackupDocument(now: Date = new Date()): Promise<strin
     transactions: await getTransactions(),
     commissions: await getCommissions(),
     expenses: await getExpenses(),
+    voids: await getVoids(),
+    reprints: await getReprints(),
     credentials: await getCredentials(),
   };
   return encryptEnvelope(JSON.stringify(document));
@@ -30,6 +33,8 @@ const LISTS: [member: string, kind: ListKind][] = [
   ["transactions", "transaction"],
   ["commissions", "commission"],
   ["expenses", "expense"],
+  ["voids", "ticket_void"],
+  ["reprints", "reprint"],
 ];
 
 /**

@@ -20,6 +20,7 @@ import { fallbackPassphrase } from "./secrets";
 import { getSettings, saveSettings } from "./settings";
 import { databaseBackupText, installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { freshStore, type FreshStore } from "../testing/freshStore";
+import { getReprints, getVoids, recordReprint, voidTicket } from "./ticketMistakes";
 import { addTransaction, getTransactions, type NewTransaction } from "./tickets";
 import { decryptEnvelope, encryptEnvelope } from "./values";
 
@@ -44,7 +45,9 @@ const ticket = { member_count: 1, total_amount: 100 } as NewTransaction;
 
 async function someRecords(): Promise<void> {
   await saveSettings({ currency: "USD" });
-  await addTransaction(ticket);
+  const sold = await addTransaction(ticket);
+  await recordReprint(sold.ticket_number, "Counter");
+  await voidTicket({ ticketNumber: sold.ticket_number, reason: "Party left", by: "operator" });
   await addCommission({ person_name: "Ravi", date: "2025-03-14" } as never);
   await addExpense({ description: "Tea", date: "2025-03-14" } as never);
   await saveCredentials({ username: "manager", password: "pass-1234" });
@@ -56,6 +59,8 @@ async function everything() {
     transactions: await getTransactions(),
     commissions: await getCommissions(),
     expenses: await getExpenses(),
+    voids: await getVoids(),
+    reprints: await getReprints(),
     username: (await getCredentials()).username,
   };
 }
@@ -63,7 +68,7 @@ async function everything() {
 /** Changes every kind of record after a backup, to see which come back. */
 async function laterChanges(): Promise<void> {
   await saveSettings({ currency: "EUR" });
-  await addTransaction(ticket);
+  await recordReprint((await addTransaction(ticket)).ticket_number, "Counter");
   await addExpense({ description: "Lamp", date: "2025-03-14" } as never);
   await saveCredentials({ username: "someone", password: "else-123" });
   await saveMessagingChannel("sms", { senderId: "LATER" });
@@ -74,6 +79,11 @@ async function expectRestoredWhatStays(): Promise<void> {
   const after = await everything();
   expect(after.settings.currency).toBe("USD");
   expect(after.transactions).toHaveLength(1);
+  // The void and the reprint of the backup's ticket come back; the later reprint goes.
+  expect(after.voids.map((v) => [v.ticket_number, v.reason])).toEqual([
+    ["20250314-ZUVO-001", "Party left"],
+  ]);
+  expect(after.reprints.map((r) => r.ticket_number)).toEqual(["20250314-ZUVO-001"]);
   expect(after.expenses.map((e) => e.description)).toEqual(["Tea"]);
   expect(after.username).toBe("manager");
   expect(await signIn("manager", "pass-1234")).toBe(true);
@@ -84,7 +94,7 @@ async function expectRestoredWhatStays(): Promise<void> {
 }
 
 describe("buildBackupDocument", () => {
-  it("envelopes the five records, hashed credentials included, and nothing else", async () => {
+  it("envelopes the records, hashed credentials included, and nothing else", async () => {
     await someRecords();
     await signIn("manager", "pass-1234", true);
     const document = JSON.parse(decryptEnvelope(await buildBackupDocument())!) as Record<
@@ -97,6 +107,8 @@ describe("buildBackupDocument", () => {
       "transactions",
       "commissions",
       "expenses",
+      "voids",
+      "reprints",
       "credentials",
     ]);
     const { username, ...now } = await everything();
@@ -126,7 +138,7 @@ describe("without the host", () => {
     });
   });
 
-  it("restores the five records in one write, announced once", async () => {
+  it("restores the records in one write, announced once", async () => {
     await someRecords();
     const key = (await backupNow())!;
     await laterChanges();
@@ -249,7 +261,7 @@ describe("with the host", () => {
     expect(line).toMatchObject({ key: name, timestamp });
   });
 
-  it("restores a database backup's five kinds through the host, announced once", async () => {
+  it("restores a database backup's kinds through the host, announced once", async () => {
     await someRecords();
     const name = (await backupNow())!;
     await laterChanges();
@@ -263,7 +275,8 @@ describe("with the host", () => {
         command: "restore_backup_file",
         args: {
           filename: name,
-          kinds: "settings,credentials,transaction,day_total,commission,expense",
+          kinds:
+            "settings,credentials,transaction,day_total,ticket_void,reprint,commission,expense",
         },
       },
     ]);

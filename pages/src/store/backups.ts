@@ -20,10 +20,11 @@ import { decryptEnvelope } from "./values";
 export type { RestoreOutcome };
 
 /**
- * The kinds a backup restores, the tickets' day totals with them; serials, token,
- * messaging and the device row stay.
+ * The kinds a backup restores, the tickets' day totals, voids and reprints with them;
+ * serials, token, messaging and the device row stay.
  */
-export const RESTORED_KINDS = "settings,credentials,transaction,day_total,commission,expense";
+export const RESTORED_KINDS =
+  "settings,credentials,transaction,day_total,ticket_void,reprint,commission,expense";
 
 const LABEL_OPTIONS: Intl.DateTimeFormatOptions = {
   day: "2-digit",

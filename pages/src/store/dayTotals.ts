@@ -1,5 +1,5 @@
 // The rows of day totals (kind "day_total", id YYYYMMDD): written in the same batch as
-// every ticket and every single delete, removed with the tickets they count. A total
+// every ticket, every void and every single delete, removed with the tickets they count. A total
 // that does not account for every ticket row of its day (rows from before totals
 // were kept, a restored backup document, another window's write) is worked out again
 // from the day's tickets when a period is read, and stored again without announcement.
@@ -8,11 +8,12 @@ import { localDateString } from "./calendar";
 import { openRecord, quietWrite, READ_PAGE_ROWS, sealedPut } from "./recordIo";
 import { recordRows } from "./rowStore";
 import { RowConflict, type RecordRows, type RowWrite } from "./rows";
-import { emptyDayTotal, parseDayTotal, withTicket, type DayTotal } from "./ticketFigures";
+import { emptyDayTotal, parseDayTotal, withTicket, withVoid, type DayTotal } from "./ticketFigures";
 import type { Transaction } from "./types";
 import { decryptEnvelope } from "./values";
 
 export const DAY_TOTAL_KIND = "day_total";
+export const VOID_KIND = "ticket_void";
 
 /** Tries before a day whose tickets keep changing is left to the next read. */
 const REBUILD_ATTEMPTS = 3;
@@ -63,8 +64,22 @@ export function calendarDays(span: DaySpan): string[] {
   }
 }
 
-/** The figures of a day worked out from its ticket rows. */
+/** The ids of the tickets of the days that a void points at. */
+export async function voidedTicketIds(rows: RecordRows, span: DaySpan): Promise<Set<string>> {
+  const voided = new Set<string>();
+  let cursor = "";
+  for (;;) {
+    const page = await rows.query({ kind: VOID_KIND, ...span, cursor, limit: READ_PAGE_ROWS });
+    // The row's id is the ticket's id, so even a void that does not open here takes its ticket out.
+    for (const row of page.rows) voided.add(row.id);
+    if (page.next === null) return voided;
+    cursor = page.next;
+  }
+}
+
+/** The figures of a day worked out from its ticket rows, the voided ones out of them. */
 async function countDay(rows: RecordRows, day: string): Promise<DayTotal> {
+  const voided = await voidedTicketIds(rows, { fromDay: day, toDay: day });
   let total = emptyDayTotal(day);
   let cursor = "";
   for (;;) {
@@ -75,7 +90,11 @@ async function countDay(rows: RecordRows, day: string): Promise<DayTotal> {
       cursor,
       limit: READ_PAGE_ROWS,
     });
-    for (const row of page.rows) total = withTicket(total, openRecord<Transaction>(row.body), 1);
+    for (const row of page.rows) {
+      const ticket = openRecord<Transaction>(row.body);
+      total = withTicket(total, ticket, 1);
+      if (ticket !== null && voided.has(row.id)) total = withVoid(total, ticket);
+    }
     if (page.next === null) return total;
     cursor = page.next;
   }

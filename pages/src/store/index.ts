@@ -1,28 +1,32 @@
 // The pages' data layer: every screen reaches the records through these operations.
 //
 // Where records live: each record is one row (rows.ts) of the record database, the
-// host's SQLite file inside the desktop host, IndexedDB "zuvo-duzov-records" in a
-// plain browser. Rows by kind and id: settings/"local", credentials/"admin",
-// token/"admin", messaging/"email"|"sms"|"whatsapp", serial/YYYYMMDD (the count of
-// numbers taken that day), transaction|commission|expense/the record's UUID (day:
-// the ticket's serial day, the entry's date), day_total/YYYYMMDD (the day's ticket
-// figures by payment method, see dayTotals.ts), device/"mid" (the scrambled device
-// identifier, the only body that is not an envelope), meta/"seed-import". Every
-// other body is the envelope of the record's compact JSON under storePassphrase().
-// Only the sign-in flag stays in sessionStorage.
+// host's SQLite file inside the desktop host, IndexedDB "zuvo-duzov-records" in a plain
+// browser. Rows by kind and id: settings/"local", credentials/"admin", token/"admin",
+// messaging/"email"|"sms"|"whatsapp", serial/YYYYMMDD (the count of numbers taken that
+// day), transaction|commission|expense/the record's UUID (day: the ticket's serial day,
+// the entry's date), day_total/YYYYMMDD (the day's ticket figures by payment method,
+// voided tickets left out, see dayTotals.ts), ticket_void/the voided ticket's UUID
+// (day: the ticket's; at most one per ticket), reprint/a UUID (day: the day of the
+// reprint) (see ticketMistakes.ts; a ticket's row never changes, its void and reprints
+// are only added), device/"mid" (the scrambled device identifier, the only body that is
+// not an envelope), meta/"seed-import". Every other body is the envelope of the
+// record's compact JSON under storePassphrase(). Only the sign-in flag stays in
+// sessionStorage.
 //
-// What is written when: each operation writes its rows in one batch, durable before
-// it resolves, through one queue per page; a ticket, its day's serial and its day's
-// total go in the same batch. Every successful write announces "zq-storage-change";
-// a failed one writes and announces nothing. At start (openRecordStore) the records
-// of older versions (local storage and the seed-format database) are imported once,
-// then the device identity is settled; a damaged database is left untouched.
+// What is written when: each operation writes its rows in one batch, durable before it
+// resolves, through one queue per page; a ticket, its day's serial and its day's total
+// go in the same batch, and so do a void and its day's total. Every successful write
+// announces "zq-storage-change"; a failed one writes and announces nothing. At start
+// (openRecordStore) the records of older versions (local storage and the seed-format
+// database) are imported once, then the device identity is settled; a damaged database
+// is left untouched.
 //
 // What a backup holds: with the host, a copy of the whole database made by the host;
-// restoring takes back settings, credentials, tickets (with their day totals),
-// commissions and expenses and keeps serials, token, messaging and the device row.
-// Without the host (and in the backup files of older versions), a backup is the
-// envelope of a document of those five records; restoring one drops the day totals,
+// restoring takes back settings, credentials, tickets (with their day totals, voids and
+// reprints), commissions and expenses and keeps serials, token, messaging and the
+// device row. Without the host (and in the backup files of older versions), a backup is
+// the envelope of a document of those records; restoring one drops the day totals,
 // which the next read of a period works out again.
 
 export { setStorageAreas } from "./storage";
@@ -42,6 +46,15 @@ export {
 } from "./tickets";
 export type { NewTransaction } from "./tickets";
 export {
+  voidTicket,
+  recordReprint,
+  getVoids,
+  getReprints,
+  MAX_REASON_TEXT,
+} from "./ticketMistakes";
+export { voidReasonText } from "./voidReasons";
+export type { VoidRequest } from "./ticketMistakes";
+export {
   getTransactionPage,
   countTransactions,
   transactionSpan,
@@ -52,7 +65,7 @@ export { recordOpener, adoptRecordOpener, openTickets } from "./recordOpener";
 export type { RecordOpener } from "./recordOpener";
 export { readDayTotals as getDayTotals, calendarDays } from "./dayTotals";
 export type { DaySpan, RebuildProgress } from "./dayTotals";
-export { isCashPayment, ticketsOf } from "./ticketFigures";
+export { isCashPayment, ticketsOf, standingTickets } from "./ticketFigures";
 export type { DayTotal, TicketFigures } from "./ticketFigures";
 export {
   getCommissions,

@@ -52,7 +52,7 @@ export function entryDayOf(record: Record<string, unknown>): string {
   return isDayText(record.date) ? record.date : localDayOfMoment(record.created_at);
 }
 
-export type ListKind = "transaction" | "commission" | "expense";
+export type ListKind = "transaction" | "commission" | "expense" | "ticket_void" | "reprint";
 
 /**
  * The puts of a list kept newest first, as older versions and backup documents
@@ -64,7 +64,8 @@ export function listPuts(
   list: readonly unknown[],
   seal: (plain: string) => string,
 ): RowWrite[] {
-  const dayOf = kind === "transaction" ? ticketDayOf : entryDayOf;
+  // A void lives on its ticket's day; a reprint, like an entry, on the day it was made.
+  const dayOf = kind === "transaction" || kind === "ticket_void" ? ticketDayOf : entryDayOf;
   const puts: RowWrite[] = [];
   for (let i = list.length - 1; i >= 0; i--) {
     const entry = list[i];

@@ -15,6 +15,8 @@ export const RECORD_KINDS = [
   "expense",
   "day_total",
   "meta",
+  "ticket_void",
+  "reprint",
 ] as const;
 
 export type RecordKind = (typeof RECORD_KINDS)[number];

@@ -71,6 +71,22 @@ export function withTicket(total: DayTotal, ticket: Transaction | null, sign: 1 
   return next;
 }
 
+/**
+ * The total with a voided ticket taken out of the figures; its row still stands, so the
+ * count of rows, by which a stale total is found, stays.
+ */
+export function withVoid(total: DayTotal, ticket: Transaction): DayTotal {
+  return { ...withTicket(total, ticket, -1), rows: total.rows };
+}
+
+/** The tickets that stand: those no void points at. */
+export function standingTickets<T extends { id: string }>(
+  tickets: readonly T[],
+  voided: ReadonlySet<string>,
+): T[] {
+  return voided.size === 0 ? [...tickets] : tickets.filter((t) => !voided.has(t.id));
+}
+
 function parseFigures(value: unknown): TicketFigures | null {
   if (typeof value !== "object" || value === null) return null;
   const record = value as Record<string, unknown>;

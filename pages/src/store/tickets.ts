@@ -3,7 +3,7 @@
 // or without being counted, and a failed write uses up nothing.
 
 import { localDateString } from "./calendar";
-import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal } from "./dayTotals";
+import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
 import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
 import { RowConflict, type DayRange, type RowWrite } from "./rows";
@@ -92,20 +92,29 @@ export function getTransactions(range?: DayRange): Promise<Transaction[]> {
 }
 
 /**
- * Removes the ticket and takes it off its day's total, in one batch; an id that is
- * not stored still counts as a change.
+ * Removes the ticket and takes it off its day's total, in one batch, with the void that
+ * points at it (a voided ticket is already out of the figures); an id that is not
+ * stored still counts as a change.
  */
 export function deleteTransaction(id: string): Promise<void> {
   return queuedWrite("transaction", async (rows) => {
     for (let attempt = 1; ; attempt++) {
       const batch: RowWrite[] = [{ op: "delete", kind: "transaction", id }];
-      const body = await rows.read("transaction", id);
+      const [body, voided] = await Promise.all([
+        rows.read("transaction", id),
+        rows.read(VOID_KIND, id),
+      ]);
+      if (voided !== null) batch.push({ op: "delete", kind: VOID_KIND, id });
       const ticket = body === null ? null : openRecord<Transaction & Record<string, unknown>>(body);
       const day = ticket === null ? "" : ticketDayOf(ticket);
       if (day !== "") {
         const { body: totalBody, total } = await readDayTotal(rows, day);
         // Without a stored total there is nothing to take it off; the next read works it out.
-        if (total) batch.unshift(dayTotalPut(withTicket(total, ticket, -1), totalBody));
+        if (total) {
+          const next =
+            voided === null ? withTicket(total, ticket, -1) : { ...total, rows: total.rows - 1 };
+          batch.unshift(dayTotalPut(next, totalBody));
+        }
       }
       try {
         await rows.write(batch);
@@ -117,19 +126,20 @@ export function deleteTransaction(id: string): Promise<void> {
   });
 }
 
+/** The voids and reprints go with the tickets they point at. */
+const TICKET_KINDS: RowWrite[] = [
+  { op: "clear", kind: "transaction" },
+  { op: "clear", kind: DAY_TOTAL_KIND },
+  { op: "clear", kind: VOID_KIND },
+  { op: "clear", kind: "reprint" },
+];
+
 /** Removes every ticket and the day totals; the daily counters stay, so numbering continues. */
 export function clearTransactions(): Promise<void> {
-  return writeBatch("transaction", [
-    { op: "clear", kind: "transaction" },
-    { op: "clear", kind: DAY_TOTAL_KIND },
-  ]);
+  return writeBatch("transaction", TICKET_KINDS);
 }
 
 /** Removes every ticket, the day totals and every daily counter; numbering starts at 001 again. */
 export function clearTransactionsAndSerials(): Promise<void> {
-  return writeBatch(undefined, [
-    { op: "clear", kind: "transaction" },
-    { op: "clear", kind: DAY_TOTAL_KIND },
-    { op: "clear", kind: "serial" },
-  ]);
+  return writeBatch(undefined, [...TICKET_KINDS, { op: "clear", kind: "serial" }]);
 }

@@ -70,6 +70,50 @@ export interface Transaction extends TransactionInput {
   created_at: string;
 }
 
+/** The reasons an operator chooses from when voiding a ticket. */
+export const VOID_REASONS = [
+  "Wrong count",
+  "Wrong payment method",
+  "Party left",
+  "Printer problem",
+  "Other",
+] as const;
+
+export type VoidReason = (typeof VOID_REASONS)[number];
+
+/** Who voided a ticket: the counter (today's tickets) or a signed-in admin (any day's). */
+export type VoidedBy = "operator" | "admin";
+
+/**
+ * A void: a record of its own that points at the ticket, whose row never changes. Its id
+ * is the ticket's id, so a ticket is voided at most once; its row's day is the ticket's
+ * day, so a period's voids are read with the period's tickets.
+ */
+export interface TicketVoid {
+  id: string;
+  ticket_id: string;
+  ticket_number: string;
+  /** The ticket's amount and payment method, copied for the report's Voids section. */
+  amount: number;
+  payment_method: string;
+  reason: VoidReason;
+  /** The operator's own words when the reason is "Other"; "" otherwise. */
+  reason_text: string;
+  voided_by: VoidedBy;
+  /** Where it was done: "Counter" or "Admin console". */
+  counter: string;
+  created_at: string;
+}
+
+/** A reprint marked DUPLICATE: the ticket's number and when and where it was printed again. */
+export interface TicketReprint {
+  id: string;
+  ticket_id: string;
+  ticket_number: string;
+  counter: string;
+  created_at: string;
+}
+
 export interface CommissionInput {
   person_name: string;
   phone: string;
