@@ -93,7 +93,8 @@ describe("a start on a damaged database", () => {
         command: "restore_backup_file",
         args: {
           filename: name,
-          kinds: "settings,credentials,transaction,day_total,commission,expense",
+          kinds:
+            "settings,credentials,transaction,day_total,ticket_void,reprint,commission,expense",
         },
       },
     ]);
