@@ -5,7 +5,7 @@
 // from the day's tickets when a period is read, and stored again without announcement.
 
 import { localDateString } from "./calendar";
-import { openRecord, quietWrite, READ_PAGE_ROWS, sealedPut } from "./recordIo";
+import { openRecord, quietWrite, sealedPut, storedRowsOf } from "./recordIo";
 import { recordRows } from "./rowStore";
 import { RowConflict, type RecordRows, type RowWrite } from "./rows";
 import { emptyDayTotal, parseDayTotal, withTicket, withVoid, type DayTotal } from "./ticketFigures";
@@ -67,37 +67,21 @@ export function calendarDays(span: DaySpan): string[] {
 /** The ids of the tickets of the days that a void points at. */
 export async function voidedTicketIds(rows: RecordRows, span: DaySpan): Promise<Set<string>> {
   const voided = new Set<string>();
-  let cursor = "";
-  for (;;) {
-    const page = await rows.query({ kind: VOID_KIND, ...span, cursor, limit: READ_PAGE_ROWS });
-    // The row's id is the ticket's id, so even a void that does not open here takes its ticket out.
-    for (const row of page.rows) voided.add(row.id);
-    if (page.next === null) return voided;
-    cursor = page.next;
-  }
+  // The row's id is the ticket's id, so even a void that does not open here takes its ticket out.
+  for await (const row of storedRowsOf(rows, VOID_KIND, span)) voided.add(row.id);
+  return voided;
 }
 
 /** The figures of a day worked out from its ticket rows, the voided ones out of them. */
 async function countDay(rows: RecordRows, day: string): Promise<DayTotal> {
   const voided = await voidedTicketIds(rows, { fromDay: day, toDay: day });
   let total = emptyDayTotal(day);
-  let cursor = "";
-  for (;;) {
-    const page = await rows.query({
-      kind: "transaction",
-      fromDay: day,
-      toDay: day,
-      cursor,
-      limit: READ_PAGE_ROWS,
-    });
-    for (const row of page.rows) {
-      const ticket = openRecord<Transaction>(row.body);
-      total = withTicket(total, ticket, 1);
-      if (ticket !== null && voided.has(row.id)) total = withVoid(total, ticket);
-    }
-    if (page.next === null) return total;
-    cursor = page.next;
+  for await (const row of storedRowsOf(rows, "transaction", { fromDay: day, toDay: day })) {
+    const ticket = openRecord<Transaction>(row.body);
+    total = withTicket(total, ticket, 1);
+    if (ticket !== null && voided.has(row.id)) total = withVoid(total, ticket);
   }
+  return total;
 }
 
 function isConflict(error: unknown): boolean {
@@ -127,18 +111,13 @@ async function rebuildDay(rows: RecordRows, day: string, stored: StoredDayTotal)
 
 async function storedTotals(rows: RecordRows, span: DaySpan): Promise<Map<string, StoredDayTotal>> {
   const found = new Map<string, StoredDayTotal>();
-  let cursor = "";
-  for (;;) {
-    const page = await rows.query({ kind: DAY_TOTAL_KIND, ...span, cursor, limit: READ_PAGE_ROWS });
-    for (const row of page.rows) {
-      found.set(row.day, {
-        body: row.body,
-        total: parseDayTotal(decryptEnvelope(row.body), row.day),
-      });
-    }
-    if (page.next === null) return found;
-    cursor = page.next;
+  for await (const row of storedRowsOf(rows, DAY_TOTAL_KIND, span)) {
+    found.set(row.day, {
+      body: row.body,
+      total: parseDayTotal(decryptEnvelope(row.body), row.day),
+    });
   }
+  return found;
 }
 
 /**

@@ -4,7 +4,7 @@
 
 import { emitChange } from "./changes";
 import { recordRows } from "./rowStore";
-import type { DayRange, RecordKind, RecordRows, RowWrite } from "./rows";
+import type { DayRange, RecordKind, RecordRows, RowWrite, StoredRow } from "./rows";
 import { openRecord, parseJson } from "./openRecord";
 import { decryptEnvelope, encryptEnvelope } from "./values";
 
@@ -85,13 +85,12 @@ export async function readRecordJson(kind: RecordKind, id: string): Promise<unkn
   return text === null ? undefined : parseJson(text);
 }
 
-/**
- * Every record of the kind in the days of the range, newest first, read page by
- * page. Rows that do not open here or are not JSON objects are passed over.
- */
-export async function readRecordList<T>(kind: RecordKind, range: DayRange = {}): Promise<T[]> {
-  const rows = recordRows();
-  const records: T[] = [];
+/** The stored rows of the kind in the days of the range, newest first, read page by page. */
+export async function* storedRowsOf(
+  rows: RecordRows,
+  kind: RecordKind,
+  range: DayRange = {},
+): AsyncGenerator<StoredRow> {
   let cursor = "";
   for (;;) {
     const page = await rows.query({
@@ -101,11 +100,21 @@ export async function readRecordList<T>(kind: RecordKind, range: DayRange = {}):
       cursor,
       limit: READ_PAGE_ROWS,
     });
-    for (const row of page.rows) {
-      const record = openRecord<T>(row.body);
-      if (record !== null) records.push(record);
-    }
-    if (page.next === null) return records;
+    yield* page.rows;
+    if (page.next === null) return;
     cursor = page.next;
   }
+}
+
+/**
+ * Every record of the kind in the days of the range, newest first, read page by
+ * page. Rows that do not open here or are not JSON objects are passed over.
+ */
+export async function readRecordList<T>(kind: RecordKind, range: DayRange = {}): Promise<T[]> {
+  const records: T[] = [];
+  for await (const row of storedRowsOf(recordRows(), kind, range)) {
+    const record = openRecord<T>(row.body);
+    if (record !== null) records.push(record);
+  }
+  return records;
 }

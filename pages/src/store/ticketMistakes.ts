@@ -5,7 +5,7 @@
 import { localDateString } from "./calendar";
 import { isSignedIn } from "./credentials";
 import { dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
-import { openRecord, queuedWrite, READ_PAGE_ROWS, readRecordList, sealedPut } from "./recordIo";
+import { openRecord, queuedWrite, readRecordList, sealedPut, storedRowsOf } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
 import { RowConflict, type DayRange, type RecordRows, type RowWrite } from "./rows";
 import { withVoid } from "./ticketFigures";
@@ -37,21 +37,9 @@ async function findTicket(rows: RecordRows, number: string): Promise<FoundTicket
   if (day === "") {
     throw new Error(`"${number}" is not a ticket number: they read like 20250314-ZUVO-001.`);
   }
-  let cursor = "";
-  for (;;) {
-    const page = await rows.query({
-      kind: "transaction",
-      fromDay: day,
-      toDay: day,
-      cursor,
-      limit: READ_PAGE_ROWS,
-    });
-    for (const row of page.rows) {
-      const ticket = openRecord<Transaction>(row.body);
-      if (ticket?.ticket_number === number) return { ticket: { ...ticket, id: row.id }, day };
-    }
-    if (page.next === null) break;
-    cursor = page.next;
+  for await (const row of storedRowsOf(rows, "transaction", { fromDay: day, toDay: day })) {
+    const ticket = openRecord<Transaction>(row.body);
+    if (ticket?.ticket_number === number) return { ticket: { ...ticket, id: row.id }, day };
   }
   throw new Error(`There is no ticket ${number}: nothing was voided or printed.`);
 }
