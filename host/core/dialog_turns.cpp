@@ -29,8 +29,6 @@ std::function<void(Value)> answeredOnce(std::function<void(Value)> answer,
 DialogTurns::DialogTurns(MainThread& mainThread)
     : mainThread_(mainThread), self_(std::make_shared<DialogTurns*>(this)) {}
 
-DialogTurns::~DialogTurns() { *self_ = nullptr; }
-
 void DialogTurns::take(Show show) {
   waiting_.push_back(std::move(show));
   if (!open_) showNext();
@@ -46,7 +44,7 @@ void DialogTurns::showNext() {
     if (*finishedOnce) return;
     *finishedOnce = true;
     const std::shared_ptr<DialogTurns*> self = weak.lock();
-    if (!self || *self == nullptr) return;
+    if (!self) return;
     DialogTurns& turns = **self;
     turns.open_ = false;
     if (turns.waiting_.empty()) return;
@@ -54,7 +52,7 @@ void DialogTurns::showNext() {
     turns.open_ = true;
     turns.mainThread_.post([weak] {
       const std::shared_ptr<DialogTurns*> again = weak.lock();
-      if (!again || *again == nullptr) return;
+      if (!again) return;
       (*again)->open_ = false;
       (*again)->showNext();
     });

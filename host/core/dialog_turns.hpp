@@ -17,7 +17,7 @@ namespace duzov {
 class DialogTurns {
  public:
   explicit DialogTurns(MainThread& mainThread);
-  ~DialogTurns();
+  ~DialogTurns() = default;
   DialogTurns(const DialogTurns&) = delete;
   DialogTurns& operator=(const DialogTurns&) = delete;
 

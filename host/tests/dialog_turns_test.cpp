@@ -217,8 +217,7 @@ json randomArgs(const std::string& command, std::mt19937& random, int serial) {
   if (command == "record_count") {
     return {{"kind", "transaction"}, {"fromDay", "2024-05-01"}, {"toDay", "2024-05-31"}};
   }
-  if (command == "set_data_paths") return json::object();  // a key missing: answered at once
-  return json::object();
+  return json::object();  // set_data_paths among them: its keys missing, it is answered at once
 }
 
 TEST_F(DialogTurnsTest, EveryMessageIsAnsweredExactlyOnceWhateverTheInterleaving) {
