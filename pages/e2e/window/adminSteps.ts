@@ -34,6 +34,8 @@ export async function goToCounter(app: WindowApp): Promise<void> {
     `history.pushState(null, "", "/"); dispatchEvent(new PopStateEvent("popstate"));`,
   );
   await reachScreen(app, "the counter", 'button[aria-label="Increase Members count"]');
+  // The admin console's scroll stays; at its depth the sticky header covers the counter's top.
+  await app.executeScript("window.scrollTo(0, 0);");
 }
 
 export async function openTab(app: WindowApp, tab: "reports" | "backup"): Promise<void> {
