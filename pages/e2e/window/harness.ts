@@ -318,13 +318,21 @@ export class WindowApp {
     // The entry completes a unique folder name inline (the completion is selected):
     // Delete drops that completion so that Return accepts exactly the typed path.
     await this.xdotool("key", "Delete");
+    // Return again only while this very dialog still has the focus: a dialog that is closing may
+    // still be mapped, and a Return that reached the next dialog (a second picker opens as soon
+    // as the first is answered) would accept that one with whatever folder it shows.
     await waitUntil(
       "the file dialog to accept the typed path",
       async () => {
         if (!(await this.fileDialogOpen(dialog))) return true;
-        await this.xdotool("key", "Return");
-        await new Promise((done) => setTimeout(done, 300));
-        return !(await this.fileDialogOpen(dialog));
+        const focused = await this.xdotool("getwindowfocus").catch(() => "");
+        if (focused.trim() === dialog) await this.xdotool("key", "Return");
+        return waitUntil(
+          "the file dialog to close",
+          async () => !(await this.fileDialogOpen(dialog)),
+          1_500,
+          50,
+        ).catch(() => false);
       },
       timeoutMs,
       0,
