@@ -25,14 +25,16 @@ host: pages
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # clang-tidy (.clang-tidy) over the host's own code: the portable core, the Linux window and the
-# tools; the tests and fuzz targets are left out. It reads build/compile_commands.json, which the
-# configure step writes, so it needs no build and no pages.
+# tools; the tests and fuzz targets are left out. The builds compile their sources in batches
+# (unity builds), so tidy reads the compile commands of its own configure-only folder, one per
+# source file; it needs no build and no pages.
+TIDY_DIR := build-tidy
 TIDY_SOURCES := ^$(CURDIR)/host/(core|tools|platform/linux)/(?!tests/)
 
 tidy: setup
-	cmake --preset default -DDUZOV_WERROR=ON >/dev/null
-	run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet '$(TIDY_SOURCES)' >$(BUILD_DIR)/tidy.log 2>&1 || \
-	  { grep -E -A3 '(warning|error):' $(BUILD_DIR)/tidy.log; echo "make tidy: clang-tidy found the above"; exit 1; }
+	cmake --preset tidy -DDUZOV_WERROR=ON >/dev/null
+	run-clang-tidy -p $(TIDY_DIR) -j $(JOBS) -quiet '$(TIDY_SOURCES)' >$(TIDY_DIR)/tidy.log 2>&1 || \
+	  { grep -E -A3 '(warning|error):' $(TIDY_DIR)/tidy.log; echo "make tidy: clang-tidy found the above"; exit 1; }
 
 build: pages host
 
@@ -117,4 +119,4 @@ format: setup
 	cd pages && npm run format
 
 clean:
-	rm -rf $(BUILD_DIR) build-core build-sanitize build-fuzz build-windows pages/dist
+	rm -rf $(BUILD_DIR) $(TIDY_DIR) build-core build-sanitize build-fuzz build-windows pages/dist

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "base64.hpp"
-#include "record_backups.hpp"
-#include "record_database.hpp"
+#include "backups/record_backups.hpp"
+#include "base/base64.hpp"
+#include "records/record_database.hpp"
 
 namespace {
 

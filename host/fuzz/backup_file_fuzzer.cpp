@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string>
 
-#include "database_copy.hpp"
-#include "record_fields.hpp"
+#include "base/utf8_text.hpp"
 #include "record_harness.hpp"
-#include "utf8_text.hpp"
+#include "records/database_copy.hpp"
+#include "records/record_fields.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

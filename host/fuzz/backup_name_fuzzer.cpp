@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "backup_files.hpp"
-#include "backup_retention.hpp"
+#include "backups/backup_files.hpp"
+#include "backups/backup_retention.hpp"
+#include "base/utf8_text.hpp"
 #include "fuzz_support.hpp"
-#include "utf8_text.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base64.hpp"
+#include "base/base64.hpp"
 #include "fuzz_support.hpp"
 
 using namespace duzov;

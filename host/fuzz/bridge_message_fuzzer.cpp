@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "bridge_message.hpp"
+#include "base/utf8_text.hpp"
+#include "bridge/bridge_message.hpp"
+#include "files/paths_config.hpp"
 #include "fuzz_support.hpp"
-#include "paths_config.hpp"
-#include "sqlite_handle.hpp"
-#include "utf8_text.hpp"
+#include "records/sqlite_handle.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

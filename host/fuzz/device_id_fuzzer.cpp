@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "atomic_file.hpp"
-#include "device_id.hpp"
-#include "file_access.hpp"
+#include "base/utf8_text.hpp"
+#include "files/atomic_file.hpp"
+#include "files/device_id.hpp"
+#include "files/file_access.hpp"
 #include "fuzz_support.hpp"
-#include "utf8_text.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

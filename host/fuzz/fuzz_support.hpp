@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "command_table.hpp"
-#include "dialog_turns.hpp"
+#include "bridge/command_table.hpp"
+#include "bridge/dialog_turns.hpp"
+#include "bridge/queued_main_thread.hpp"
 #include "fake_machine.hpp"
 #include "fake_printing.hpp"
 #include "file_locks.hpp"
-#include "queued_main_thread.hpp"
-#include "record_service.hpp"
+#include "records/record_service.hpp"
 
 namespace duzov::fuzzing {
 

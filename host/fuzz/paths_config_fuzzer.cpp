@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "atomic_file.hpp"
+#include "base/utf8_text.hpp"
+#include "files/atomic_file.hpp"
+#include "files/paths_config.hpp"
 #include "fuzz_support.hpp"
-#include "paths_config.hpp"
-#include "utf8_text.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

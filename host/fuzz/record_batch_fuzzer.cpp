@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "record_fields.hpp"
 #include "record_harness.hpp"
+#include "records/record_fields.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base64.hpp"
+#include "base/base64.hpp"
+#include "base/utf8_text.hpp"
 #include "record_harness.hpp"
-#include "utf8_text.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "record_batch.hpp"
-#include "record_database.hpp"
-#include "sqlite_handle.hpp"
+#include "records/record_batch.hpp"
+#include "records/record_database.hpp"
+#include "records/sqlite_handle.hpp"
 
 namespace duzov::fuzzing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8_text.hpp"
 #include "fuzz_support.hpp"
-#include "utf8_text.hpp"
 
 using namespace duzov;
 using namespace duzov::fuzzing;

@@ -1,4 +1,4 @@
-#include "active_database.hpp"
+#include "records/active_database.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "backup_files.hpp"
+#include "backups/backup_files.hpp"
 
 #include <gtest/gtest.h>
 

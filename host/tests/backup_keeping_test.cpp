@@ -1,4 +1,4 @@
-#include "backup_keeping.hpp"
+#include "backups/backup_keeping.hpp"
 
 #include <gtest/gtest.h>
 

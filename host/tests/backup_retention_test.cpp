@@ -1,4 +1,4 @@
-#include "backup_retention.hpp"
+#include "backups/backup_retention.hpp"
 
 #include <gtest/gtest.h>
 

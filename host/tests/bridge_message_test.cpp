@@ -1,4 +1,4 @@
-#include "bridge_message.hpp"
+#include "bridge/bridge_message.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "database_copy.hpp"
+#include "records/database_copy.hpp"
 
 #include <gtest/gtest.h>
 

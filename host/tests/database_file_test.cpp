@@ -1,4 +1,4 @@
-#include "database_file.hpp"
+#include "files/database_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

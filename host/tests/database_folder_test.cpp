@@ -1,4 +1,4 @@
-#include "database_folder.hpp"
+#include "records/database_folder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "device_id.hpp"
+#include "files/device_id.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "dialog_turns.hpp"
+#include "bridge/dialog_turns.hpp"
 #include "test_host.hpp"
 
 namespace duzov::testing {

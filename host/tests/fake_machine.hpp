@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::testing {
 

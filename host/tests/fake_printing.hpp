@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "print_backend.hpp"
+#include "printing/print_backend.hpp"
 
 namespace duzov::testing {
 

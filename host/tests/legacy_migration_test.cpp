@@ -1,4 +1,4 @@
-#include "legacy_migration.hpp"
+#include "files/legacy_migration.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "paths_config.hpp"
+#include "files/paths_config.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "print_commands.hpp"
+#include "printing/print_commands.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "printer_choice.hpp"
+#include "printing/printer_choice.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "record_backups.hpp"
+#include "backups/record_backups.hpp"
 
 #include <gtest/gtest.h>
 

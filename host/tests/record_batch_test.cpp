@@ -1,8 +1,8 @@
-#include "record_batch.hpp"
+#include "records/record_batch.hpp"
 
 #include <gtest/gtest.h>
 
-#include "json.hpp"
+#include "base/json.hpp"
 
 namespace duzov {
 namespace {

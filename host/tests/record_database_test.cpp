@@ -1,4 +1,4 @@
-#include "record_database.hpp"
+#include "records/record_database.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

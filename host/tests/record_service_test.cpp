@@ -1,4 +1,4 @@
-#include "record_service.hpp"
+#include "records/record_service.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "report_file.hpp"
+#include "files/report_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "command_table.hpp"
+#include "bridge/command_table.hpp"
+#include "bridge/platform.hpp"
+#include "bridge/queued_main_thread.hpp"
 #include "fake_machine.hpp"
 #include "file_locks.hpp"
-#include "platform.hpp"
-#include "queued_main_thread.hpp"
-#include "record_service.hpp"
+#include "records/record_service.hpp"
 
 namespace duzov::testing {
 

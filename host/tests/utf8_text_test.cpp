@@ -1,4 +1,4 @@
-#include "utf8_text.hpp"
+#include "base/utf8_text.hpp"
 
 #include <gtest/gtest.h>
 

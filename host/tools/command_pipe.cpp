@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "bridge_message.hpp"
-#include "command_table.hpp"
+#include "bridge/bridge_message.hpp"
+#include "bridge/command_table.hpp"
+#include "bridge/queued_main_thread.hpp"
 #include "file_locks.hpp"
 #include "linux_system.hpp"
-#include "queued_main_thread.hpp"
-#include "record_service.hpp"
+#include "records/record_service.hpp"
 
 namespace {
 

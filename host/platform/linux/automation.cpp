@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app_config.hpp"
+#include "bridge/app_config.hpp"
 #include "gtk_window.hpp"
 #include "web_context.hpp"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "bridge_message.hpp"
+#include "bridge/bridge_message.hpp"
 
 namespace duzov::gtk {
 namespace {

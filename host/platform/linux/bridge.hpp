@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "command_table.hpp"
-#include "platform.hpp"
+#include "bridge/command_table.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::gtk {
 

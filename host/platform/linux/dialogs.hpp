@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::gtk {
 

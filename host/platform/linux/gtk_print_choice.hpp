@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "printer_choice.hpp"
+#include "printing/printer_choice.hpp"
 
 namespace duzov::gtk {
 

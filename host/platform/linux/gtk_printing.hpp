@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "print_backend.hpp"
+#include "printing/print_backend.hpp"
 
 namespace duzov::gtk {
 

@@ -5,7 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "app_config.hpp"
+#include "bridge/app_config.hpp"
 
 namespace duzov::gtk {
 

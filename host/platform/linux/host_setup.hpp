@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app_config.hpp"
+#include "bridge/app_config.hpp"
 
 namespace duzov::gtk {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::gtk {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app_config.hpp"
+#include "bridge/app_config.hpp"
 
 namespace duzov::gtk {
 

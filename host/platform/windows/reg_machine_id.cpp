@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device_id.hpp"
+#include "files/device_id.hpp"
 
 namespace duzov::windows_system {
 

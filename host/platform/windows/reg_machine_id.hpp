@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::windows_system {
 

@@ -4,8 +4,8 @@
 
 #include <system_error>
 
-#include "os_error.hpp"
-#include "utf8_text.hpp"
+#include "base/os_error.hpp"
+#include "base/utf8_text.hpp"
 
 namespace duzov::windows_system {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::windows_system {
 

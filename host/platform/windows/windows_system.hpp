@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::windows_system {
 

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "atomic_file.hpp"
-#include "os_error.hpp"
+#include "base/os_error.hpp"
+#include "files/atomic_file.hpp"
 
 namespace duzov {
 

@@ -3,8 +3,8 @@
 
 #include <cerrno>
 
-#include "file_access.hpp"
-#include "os_error.hpp"
+#include "base/os_error.hpp"
+#include "files/file_access.hpp"
 
 namespace duzov {
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "os_error.hpp"
-#include "utf8_text.hpp"
+#include "base/os_error.hpp"
+#include "base/utf8_text.hpp"
 
 namespace duzov::linux_system {
 

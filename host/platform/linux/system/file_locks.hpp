@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::linux_system {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "file_access.hpp"
+#include "files/file_access.hpp"
 
 namespace duzov::linux_system {
 

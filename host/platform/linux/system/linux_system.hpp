@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform.hpp"
+#include "bridge/platform.hpp"
 
 namespace duzov::linux_system {
 

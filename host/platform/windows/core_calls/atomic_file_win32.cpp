@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "atomic_file.hpp"
-#include "os_error.hpp"
+#include "base/os_error.hpp"
+#include "files/atomic_file.hpp"
 
 namespace duzov {
 

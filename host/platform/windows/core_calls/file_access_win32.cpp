@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "file_access.hpp"
-#include "os_error.hpp"
+#include "base/os_error.hpp"
+#include "files/file_access.hpp"
 
 namespace duzov {
 

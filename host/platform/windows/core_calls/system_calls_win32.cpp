@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "os_error.hpp"
-#include "system_calls.hpp"
+#include "base/os_error.hpp"
+#include "base/system_calls.hpp"
 
 namespace duzov {
 

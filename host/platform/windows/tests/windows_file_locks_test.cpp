@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "utf8_text.hpp"
+#include "base/utf8_text.hpp"
 #include "windows_test_folder.hpp"
 
 namespace duzov::windows_testing {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file.hpp"
-#include "file_access.hpp"
-#include "utf8_text.hpp"
+#include "base/utf8_text.hpp"
+#include "files/atomic_file.hpp"
+#include "files/file_access.hpp"
 #include "windows_test_folder.hpp"
 
 namespace duzov::windows_testing {

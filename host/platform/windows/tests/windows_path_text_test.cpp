@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "utf8_text.hpp"
+#include "base/utf8_text.hpp"
 
 namespace duzov {
 namespace {

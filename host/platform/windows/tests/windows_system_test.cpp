@@ -6,10 +6,10 @@
 #include <cwctype>
 #include <string>
 
-#include "device_id.hpp"
-#include "file_access.hpp"
+#include "base/utf8_text.hpp"
+#include "files/device_id.hpp"
+#include "files/file_access.hpp"
 #include "reg_machine_id.hpp"
-#include "utf8_text.hpp"
 #include "windows_system.hpp"
 #include "windows_test_folder.hpp"
 // After windows.h (from windows_test_folder.hpp), which it needs.

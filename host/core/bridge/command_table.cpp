@@ -1,0 +1,196 @@
+#include "bridge/command_table.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "backups/backup_files.hpp"
+#include "backups/backup_keeping.hpp"
+#include "files/database_file.hpp"
+#include "files/device_id.hpp"
+#include "files/folder_commands.hpp"
+#include "files/report_file.hpp"
+#include "printing/print_commands.hpp"
+#include "records/database_folder.hpp"
+#include "records/record_commands.hpp"
+#include "records/record_service.hpp"
+
+namespace duzov {
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  std::string_view name;
+  std::vector<std::string_view> keys;  // bridge keys, in the order the function takes them
+  CommandLane lane;
+  void (*run)(const HostContext&, const Arguments&, CommandReply);
+};
+
+// The number of text arguments of a command function.
+template <class Function>
+struct TextArgumentCount;
+template <class... Texts>
+struct TextArgumentCount<Result<json> (*)(const HostContext&, Texts...)> {
+  static constexpr std::size_t value = sizeof...(Texts);
+};
+template <class... Texts>
+struct TextArgumentCount<Result<json> (*)(ActiveDatabase&, Texts...)> {
+  static constexpr std::size_t value = sizeof...(Texts);
+};
+
+// Calls a synchronous command with its text arguments in table order and replies at once.
+// Every runner takes the reply by value, the one signature of the table's entries (NOLINT: the
+// dispatcher moves the reply in, so nothing is copied).
+template <auto Function>
+void runSynchronous(const HostContext& context, const Arguments& texts,
+                    CommandReply reply) {  // NOLINT(performance-unnecessary-value-param)
+  constexpr std::size_t count = TextArgumentCount<decltype(Function)>::value;
+  [&]<std::size_t... I>(std::index_sequence<I...>) { reply(Function(context, texts[I]...)); }
+  (std::make_index_sequence<count>());
+}
+
+// Hands a record command with its text arguments to the database thread. (NOLINT: the reply is
+// moved on below, in a call that depends on `Function`, where the check does not see the move.)
+template <auto Function>
+void runOnDatabaseThread(const HostContext& context, const Arguments& texts,
+                         CommandReply reply) {  // NOLINT(performance-unnecessary-value-param)
+  if (context.records == nullptr) {
+    reply(Error{"The record database is not available in this host"});
+    return;
+  }
+  context.records->onDatabaseThread(
+      [texts](ActiveDatabase& active) {
+        constexpr std::size_t count = TextArgumentCount<decltype(Function)>::value;
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+          return Function(active, texts[I]...);
+        }
+        (std::make_index_sequence<count>());
+      },
+      std::move(reply));
+}
+
+void runRecordBackup(const HostContext& context, const Arguments&, CommandReply reply) {
+  record_backup(context, std::move(reply));
+}
+
+void runPickFolder(const HostContext& context, const Arguments&, CommandReply reply) {
+  pick_folder(context, std::move(reply));
+}
+
+void runSaveReportFile(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  save_report_file(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
+}
+
+void runPrintDocument(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  print_document(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
+}
+
+void runPrintPage(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  print_page(context, texts[0], texts[1], std::move(reply));
+}
+
+void runChoosePrinter(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  choose_printer(context, texts[0], std::move(reply));
+}
+
+// The closed table: the pages cannot add commands.
+const std::vector<Command>& commandTable() {
+  using enum CommandLane;
+  static const std::vector<Command> table{
+      {"save_db", {"data"}, main, runSynchronous<save_db>},
+      {"load_db", {}, main, runSynchronous<load_db>},
+      {"get_machine_id", {}, main, runSynchronous<get_machine_id>},
+      {"get_data_path", {}, main, runSynchronous<get_data_path>},
+      {"get_data_paths", {}, main, runSynchronous<get_data_paths>},
+      {"set_data_paths", {"dbDir", "backupDir"}, main, runSynchronous<set_data_paths>},
+      {"pick_folder", {}, main, runPickFolder},
+      {"save_backup_file", {"filename", "data"}, main, runSynchronous<save_backup_file>},
+      {"list_backup_files", {}, main, runSynchronous<list_backup_files>},
+      {"load_backup_file", {"filename"}, main, runSynchronous<load_backup_file>},
+      {"delete_backup_file", {"filename"}, main, runSynchronous<delete_backup_file>},
+      {"save_report_file",
+       {"defaultName", "dataB64", "filterName", "filterExt"},
+       main,
+       runSaveReportFile},
+      {"accept_default_paths", {}, main, runSynchronous<accept_default_paths>},
+      {"paths_configured", {}, main, runSynchronous<paths_configured>},
+      {"record_status", {}, database, runOnDatabaseThread<record_status>},
+      {"record_write", {"batch"}, database, runOnDatabaseThread<record_write>},
+      {"record_read", {"kind", "id"}, database, runOnDatabaseThread<record_read>},
+      {"record_query",
+       {"kind", "fromDay", "toDay", "cursor", "limit"},
+       database,
+       runOnDatabaseThread<record_query>},
+      {"record_count", {"kind", "fromDay", "toDay"}, database, runOnDatabaseThread<record_count>},
+      {"record_backup", {}, backup, runRecordBackup},
+      {"check_backup_file",
+       {"filename", "probeKinds"},
+       database,
+       runOnDatabaseThread<check_backup_file>},
+      {"restore_backup_file",
+       {"filename", "kinds"},
+       database,
+       runOnDatabaseThread<restore_backup_file>},
+      {"record_backup_keeping", {"keep"}, database, runOnDatabaseThread<record_backup_keeping>},
+      {"count_backup_rows", {"filename", "kind"}, database, runOnDatabaseThread<count_backup_rows>},
+      {"set_database_folder",
+       {"dbDir", "backupDir", "existing"},
+       database,
+       runOnDatabaseThread<set_database_folder>},
+      {"print_document", {"kind", "document", "choose", "lengthMm"}, main, runPrintDocument},
+      {"print_page", {"kind", "choose"}, main, runPrintPage},
+      {"choose_printer", {"kind"}, main, runChoosePrinter},
+      {"get_printer", {"kind"}, main, runSynchronous<get_printer>},
+  };
+  return table;
+}
+
+const Command* findCommand(std::string_view name) {
+  const std::vector<Command>& table = commandTable();
+  const auto command = std::find_if(table.begin(), table.end(),
+                                    [&](const Command& entry) { return entry.name == name; });
+  return command == table.end() ? nullptr : &*command;
+}
+
+}  // namespace
+
+void dispatchCommand(std::string_view name, const json& args, HostContext& context,
+                     CommandReply reply) {
+  const Command* command = findCommand(name);
+  if (command == nullptr) {
+    reply(Error{"command " + std::string(name) + " not found"});
+    return;
+  }
+
+  Arguments values;
+  for (const std::string_view key : command->keys) {
+    const auto value = args.is_object() ? args.find(key) : args.end();
+    if (!args.is_object() || value == args.end()) {
+      reply(Error{"invalid args `" + std::string(key) + "` for command `" + std::string(name) +
+                  "`: command " + std::string(name) + " missing required key " + std::string(key)});
+      return;
+    }
+    if (!value->is_string()) {
+      reply(Error{"invalid args `" + std::string(key) + "` for command `" + std::string(name) +
+                  "`: expected a string, found " + value->type_name()});
+      return;
+    }
+    values.push_back(value->get<std::string>());
+  }
+
+  command->run(context, values, std::move(reply));
+}
+
+CommandLane commandLane(std::string_view name) {
+  const Command* command = findCommand(name);
+  return command == nullptr ? CommandLane::main : command->lane;
+}
+
+std::vector<std::string_view> commandNames() {
+  std::vector<std::string_view> names;
+  for (const Command& command : commandTable()) names.push_back(command.name);
+  return names;
+}
+
+}  // namespace duzov
