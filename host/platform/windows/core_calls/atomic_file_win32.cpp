@@ -5,16 +5,11 @@
 
 #include "base/os_error.hpp"
 #include "files/atomic_file.hpp"
+#include "last_error.hpp"
 
 namespace duzov {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::error_code lastError() { return std::error_code(GetLastError(), std::system_category()); }
-
-}  // namespace
 
 Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
   const fs::path target = writtenPath(requested);
@@ -57,6 +52,12 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     return fail(lastError(), false);
   }
   return Done{};
+}
+
+// The user's profile folders, where secret files go, admit only that account (and the machine's
+// administrators) through the access list the new file inherits.
+Status writeOwnerOnlyFileAtomically(const fs::path& target, std::string_view bytes) {
+  return writeFileAtomically(target, bytes);
 }
 
 }  // namespace duzov

@@ -4,16 +4,11 @@
 
 #include "base/os_error.hpp"
 #include "files/file_access.hpp"
+#include "last_error.hpp"
 
 namespace duzov {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::error_code lastError() { return std::error_code(GetLastError(), std::system_category()); }
-
-}  // namespace
 
 Result<std::string> readFileBytes(const fs::path& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
