@@ -12,27 +12,45 @@ namespace {
 TEST(CommandTable, HoldsTheFourteenFileCommandsOnTheMainLaneAndTheRecordCommandsOffIt) {
   std::vector<std::string_view> names = commandNames();
   std::sort(names.begin(), names.end());
-  const std::vector<std::string_view> expected{"accept_default_paths", "check_backup_file",
-                                               "choose_printer",       "count_backup_rows",
-                                               "delete_backup_file",   "get_data_path",
-                                               "get_data_paths",       "get_machine_id",
-                                               "get_printer",          "list_backup_files",
-                                               "load_backup_file",     "load_db",
-                                               "paths_configured",     "pick_folder",
-                                               "print_document",       "print_page",
-                                               "record_backup",        "record_backup_keeping",
-                                               "record_count",         "record_query",
-                                               "record_read",          "record_status",
-                                               "record_write",         "restore_backup_file",
-                                               "save_backup_file",     "save_db",
-                                               "save_report_file",     "set_data_paths",
+  const std::vector<std::string_view> expected{"accept_default_paths",
+                                               "check_backup_file",
+                                               "choose_printer",
+                                               "count_backup_rows",
+                                               "data_key",
+                                               "data_key_recover",
+                                               "data_key_recovery",
+                                               "data_key_status",
+                                               "delete_backup_file",
+                                               "get_data_path",
+                                               "get_data_paths",
+                                               "get_machine_id",
+                                               "get_printer",
+                                               "list_backup_files",
+                                               "load_backup_file",
+                                               "load_db",
+                                               "paths_configured",
+                                               "pick_folder",
+                                               "print_document",
+                                               "print_page",
+                                               "record_backup",
+                                               "record_backup_keeping",
+                                               "record_count",
+                                               "record_query",
+                                               "record_read",
+                                               "record_status",
+                                               "record_write",
+                                               "restore_backup_file",
+                                               "save_backup_file",
+                                               "save_db",
+                                               "save_report_file",
+                                               "set_data_paths",
                                                "set_database_folder"};
   EXPECT_EQ(names, expected);
 
   for (const std::string_view name : names) {
     const bool record = name.starts_with("record_") || name == "check_backup_file" ||
                         name == "restore_backup_file" || name == "count_backup_rows" ||
-                        name == "set_database_folder";
+                        name == "set_database_folder" || name.starts_with("data_key");
     const CommandLane expectedLane = name == "record_backup" ? CommandLane::backup
                                      : record                ? CommandLane::database
                                                              : CommandLane::main;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 
 #include "base/result.hpp"
 
@@ -21,5 +22,9 @@ std::tm localCalendarTime(std::time_t moment);
 
 // The system's own error for creating a folder where a file stands ("File exists").
 Error fileStandsAtFolderError();
+
+// Fills `bytes` from the operating system's cryptographically secure random source, or fails
+// with its error; never falls back to anything weaker.
+Status fillRandomBytes(std::span<std::uint8_t> bytes);
 
 }  // namespace duzov

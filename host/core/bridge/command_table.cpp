@@ -9,6 +9,7 @@
 #include "files/device_id.hpp"
 #include "files/folder_commands.hpp"
 #include "files/report_file.hpp"
+#include "keys/key_commands.hpp"
 #include "printing/print_commands.hpp"
 #include "records/database_folder.hpp"
 #include "records/record_commands.hpp"
@@ -142,6 +143,10 @@ const std::vector<Command>& commandTable() {
       {"print_page", {"kind", "choose"}, main, runPrintPage},
       {"choose_printer", {"kind"}, main, runChoosePrinter},
       {"get_printer", {"kind"}, main, runSynchronous<get_printer>},
+      {"data_key_status", {}, database, runOnDatabaseThread<data_key_status>},
+      {"data_key", {}, database, runOnDatabaseThread<data_key>},
+      {"data_key_recovery", {}, database, runOnDatabaseThread<data_key_recovery>},
+      {"data_key_recover", {"recoveryKey"}, database, runOnDatabaseThread<data_key_recover>},
   };
   return table;
 }

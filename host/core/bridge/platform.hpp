@@ -85,6 +85,7 @@ class FileLocks {
 
 class RecordService;
 class PrintBackend;
+class DataKeyKeeper;
 
 // What the host hands to every command.
 struct HostContext {
@@ -96,6 +97,8 @@ struct HostContext {
   RecordService* records = nullptr;
   // The machine's printing; the print commands fail without it.
   PrintBackend* printing = nullptr;
+  // The venue's data key, used on the database thread only; the key commands fail without it.
+  DataKeyKeeper* keys = nullptr;
 };
 
 }  // namespace duzov

@@ -13,6 +13,10 @@ namespace duzov {
 // file is removed and the error is the operating system's text.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// The same for a secret: the file is readable and writable by the user's account alone from the
+// moment it exists, whatever the file it replaces allowed.
+Status writeOwnerOnlyFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
 // For the platform's writeFileAtomically:
 
 // A fresh sibling of the target for the temporary file, unique in this process, its name led by

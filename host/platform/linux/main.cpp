@@ -13,13 +13,17 @@
 #include "dialogs.hpp"
 #include "file_locks.hpp"
 #include "files/legacy_migration.hpp"
+#include "files/paths_config.hpp"
 #include "gtk_printing.hpp"
 #include "gtk_window.hpp"
 #include "host_setup.hpp"
+#include "keys/data_key_keeper.hpp"
+#include "keys/key_file_store.hpp"
 #include "linux_system.hpp"
 #include "main_thread.hpp"
 #include "records/record_service.hpp"
 #include "second_copy.hpp"
+#include "secret_service_store.hpp"
 #include "web_context.hpp"
 
 int main(int argc, char** argv) {
@@ -47,6 +51,13 @@ int main(int argc, char** argv) {
   TurnTakingPrinting printing(gtkPrinting, dialogTurns);
   HostContext context{executable, knownFolders, machineId, dialogs};
   context.printing = &printing;
+
+  // The venue's data key: in the desktop's keyring where a Secret Service answers, else in a
+  // file of the user's configuration folder. Neither is asked until the pages ask for the key.
+  std::optional<std::filesystem::path> keyFile = appDataDir(knownFolders);
+  if (keyFile) *keyFile /= kDataKeyFileName;
+  DataKeyKeeper keys(&connectSecretService, std::make_unique<KeyFileStore>(keyFile));
+  context.keys = &keys;
 
   // The record database opens before the window: its folder's lock tells a second copy of
   // the program, which must not write into the same records.

@@ -11,7 +11,11 @@ namespace duzov {
 
 namespace fs = std::filesystem;
 
-Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
+namespace {
+
+enum class Readers { AsBefore, OwnerOnly };
+
+Status writeAtomically(const fs::path& requested, std::string_view bytes, Readers readers) {
   const fs::path target = writtenPath(requested);
   // A file made read-only stays protected, as it would be against an in-place write.
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
@@ -21,7 +25,8 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
   int fd = -1;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     temporary = temporarySibling(target);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                readers == Readers::OwnerOnly ? 0600 : 0666);
     if (fd >= 0 || errno != EEXIST) break;
   }
   if (fd < 0) return Error{osErrorText(errno)};
@@ -34,7 +39,8 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
 
   // A replaced file keeps its permissions, as it would when written in place.
   struct stat previous {};
-  if (::stat(target.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) {
+  if (readers == Readers::AsBefore && ::stat(target.c_str(), &previous) == 0 &&
+      S_ISREG(previous.st_mode)) {
     ::fchmod(fd, previous.st_mode & 07777);
   }
 
@@ -59,6 +65,16 @@ Status writeFileAtomically(const fs::path& requested, std::string_view bytes) {
     ::close(folderFd);
   }
   return Done{};
+}
+
+}  // namespace
+
+Status writeFileAtomically(const fs::path& target, std::string_view bytes) {
+  return writeAtomically(target, bytes, Readers::AsBefore);
+}
+
+Status writeOwnerOnlyFileAtomically(const fs::path& target, std::string_view bytes) {
+  return writeAtomically(target, bytes, Readers::OwnerOnly);
 }
 
 }  // namespace duzov

@@ -1,0 +1,60 @@
+#include "keys/key_commands.hpp"
+
+#include "bridge/platform.hpp"
+#include "keys/data_key_keeper.hpp"
+#include "keys/recovery_key.hpp"
+#include "records/active_database.hpp"
+
+namespace duzov {
+
+namespace {
+
+constexpr const char* kLocked =
+    "The records are locked: type the recovery key (Admin, Backup) to open them";
+
+// The keeper, started against the active database.
+Result<DataKeyKeeper*> startedKeeper(ActiveDatabase& active) {
+  DataKeyKeeper* keeper = active.context().keys;
+  if (keeper == nullptr) return Error{"The data key is not available in this host"};
+  if (!keeper->started()) {
+    Result<RecordDatabase*> records = active.ready(true);
+    if (!records) return Error{records.error()};
+    Result<DataKeyStatus> status = keeper->start(*records.value());
+    if (!status) return Error{status.error()};
+  }
+  return keeper;
+}
+
+}  // namespace
+
+Result<json> data_key_status(ActiveDatabase& active) {
+  Result<DataKeyKeeper*> keeper = startedKeeper(active);
+  if (!keeper) return Error{keeper.error()};
+  return statusJson(keeper.value()->status());
+}
+
+Result<json> data_key(ActiveDatabase& active) {
+  Result<DataKeyKeeper*> keeper = startedKeeper(active);
+  if (!keeper) return Error{keeper.error()};
+  if (!keeper.value()->key()) return Error{kLocked};
+  return json(dataKeyBase64(*keeper.value()->key()));
+}
+
+Result<json> data_key_recovery(ActiveDatabase& active) {
+  Result<DataKeyKeeper*> keeper = startedKeeper(active);
+  if (!keeper) return Error{keeper.error()};
+  if (!keeper.value()->key()) return Error{kLocked};
+  return json(recoveryText(*keeper.value()->key()));
+}
+
+Result<json> data_key_recover(ActiveDatabase& active, const std::string& recoveryKey) {
+  DataKeyKeeper* keeper = active.context().keys;
+  if (keeper == nullptr) return Error{"The data key is not available in this host"};
+  Result<RecordDatabase*> records = active.ready(true);
+  if (!records) return Error{records.error()};
+  Result<DataKeyStatus> status = keeper->recover(*records.value(), recoveryKey);
+  if (!status) return Error{status.error()};
+  return statusJson(status.value());
+}
+
+}  // namespace duzov
