@@ -1,38 +1,22 @@
-// The one module that talks to the desktop host. The host announces itself by
-// defining window.__DUZOV_HOST__ before any page script runs; without it the
-// pages are in a plain browser and every caller uses its own fallback.
+// The desktop host's bridge: the host announces itself by defining window.__DUZOV_HOST__
+// before any page script runs; without it the pages are in a plain browser. Only the typed
+// host commands (hostCommands.ts) call through it, and only the platform's choice
+// (platform.ts) asks whether it is there.
 
-/** The commands of the host, by name: the fourteen, the record database's and printing's. */
-export type HostCommand =
-  | "save_db"
-  | "load_db"
-  | "get_machine_id"
-  | "get_data_path"
-  | "get_data_paths"
-  | "set_data_paths"
-  | "pick_folder"
-  | "save_backup_file"
-  | "list_backup_files"
-  | "load_backup_file"
-  | "delete_backup_file"
-  | "save_report_file"
-  | "accept_default_paths"
-  | "paths_configured"
-  | "record_status"
-  | "record_write"
-  | "record_read"
-  | "record_query"
-  | "record_count"
-  | "record_backup"
-  | "record_backup_keeping"
-  | "count_backup_rows"
-  | "set_database_folder"
-  | "check_backup_file"
-  | "restore_backup_file"
-  | "print_document"
-  | "print_page"
-  | "choose_printer"
-  | "get_printer";
+import { hostCommandTable } from "./hostCommandTable";
+
+type HostCommandEntry = (typeof hostCommandTable)[number];
+
+/** The commands of the host, by name, as its command table lists them. */
+export type HostCommand = HostCommandEntry["name"];
+
+/** Where the host runs a command: at once, on the database thread, or behind it on the backup thread. */
+export type HostLane = HostCommandEntry["lane"];
+
+/** A command's arguments: each key of its table entry, as text. */
+export type HostArgs<C extends HostCommand> = {
+  [Key in Extract<HostCommandEntry, { name: C }>["args"][number]]: string;
+};
 
 function hostBridge(): DuzovHostBridge | undefined {
   return typeof window === "undefined" ? undefined : window.__DUZOV_HOST__;
@@ -49,41 +33,44 @@ const QUICK_PATIENCE_MS = 15_000;
 const RECORD_PATIENCE_MS = 60_000;
 
 /**
- * How long the page waits for each command's answer; null waits as long as it takes: a dialog
- * waits on a person, and a backup, check, restore or folder copy of a large database shows
- * its progress instead.
+ * How long the page waits for a command of each lane; null waits as long as it takes. A
+ * command of the main lane answers at once, one of the database lane may queue behind a large
+ * batch, and a backup shows its progress instead.
  */
-const PATIENCE_MS: Record<HostCommand, number | null> = {
-  save_db: QUICK_PATIENCE_MS,
-  load_db: QUICK_PATIENCE_MS,
-  get_machine_id: QUICK_PATIENCE_MS,
-  get_data_path: QUICK_PATIENCE_MS,
-  get_data_paths: QUICK_PATIENCE_MS,
-  set_data_paths: QUICK_PATIENCE_MS,
+const LANE_PATIENCE_MS: Record<HostLane, number | null> = {
+  main: QUICK_PATIENCE_MS,
+  database: RECORD_PATIENCE_MS,
+  backup: null,
+};
+
+/**
+ * The commands that wait otherwise than their lane: a dialog waits on a person; a check,
+ * restore, count or folder copy of a large database shows its progress instead; a backup
+ * file of an older version is written and read whole, as slowly as the records.
+ */
+const PATIENCE_OF_COMMAND: Partial<Record<HostCommand, number | null>> = {
   pick_folder: null,
-  save_backup_file: RECORD_PATIENCE_MS,
-  list_backup_files: QUICK_PATIENCE_MS,
-  load_backup_file: RECORD_PATIENCE_MS,
-  delete_backup_file: QUICK_PATIENCE_MS,
   save_report_file: null,
-  accept_default_paths: QUICK_PATIENCE_MS,
-  paths_configured: QUICK_PATIENCE_MS,
-  record_status: RECORD_PATIENCE_MS,
-  record_write: RECORD_PATIENCE_MS,
-  record_read: RECORD_PATIENCE_MS,
-  record_query: RECORD_PATIENCE_MS,
-  record_count: RECORD_PATIENCE_MS,
-  record_backup: null,
+  print_document: null,
+  print_page: null,
+  choose_printer: null,
   record_backup_keeping: null,
   count_backup_rows: null,
   set_database_folder: null,
   check_backup_file: null,
   restore_backup_file: null,
-  print_document: null,
-  print_page: null,
-  choose_printer: null,
-  get_printer: QUICK_PATIENCE_MS,
+  save_backup_file: RECORD_PATIENCE_MS,
+  load_backup_file: RECORD_PATIENCE_MS,
 };
+
+const LANES = new Map<string, HostLane>(hostCommandTable.map(({ name, lane }) => [name, lane]));
+
+/** How long the page waits for the command's answer; null waits as long as it takes. */
+export function patienceOf(command: HostCommand): number | null {
+  const own = PATIENCE_OF_COMMAND[command];
+  if (own !== undefined) return own;
+  return LANE_PATIENCE_MS[LANES.get(command) ?? "main"];
+}
 
 /** What the page says when the program has not answered a command in its time. */
 export function unansweredText(command: HostCommand, patienceMs: number): string {
@@ -95,18 +82,18 @@ export function unansweredText(command: HostCommand, patienceMs: number): string
 
 /**
  * Calls a host command with string arguments. Resolves with the command's JSON
- * result; rejects with the host's error text (always a string), or with
- * unansweredText when a command that should be quick was not answered in its time, so that
- * no button stays busy on an answer that never comes.
+ * result, unchecked (hostCommands.ts checks it); rejects with the host's error text (always
+ * a string), or with unansweredText when a command that should be quick was not answered in
+ * its time, so that no button stays busy on an answer that never comes.
  */
-export async function invokeHost<T = unknown>(
+export async function invokeHost(
   command: HostCommand,
   args: Record<string, string> = {},
-): Promise<T> {
+): Promise<unknown> {
   const bridge = hostBridge();
   // eslint-disable-next-line @typescript-eslint/only-throw-error -- rejects with text, as the host does
   if (!bridge) throw "the desktop host is not available";
-  const patienceMs = PATIENCE_MS[command];
+  const patienceMs = patienceOf(command);
   let timer: ReturnType<typeof setTimeout> | undefined;
   const answer = bridge.invoke(command, args);
   const outOfPatience =
@@ -121,7 +108,7 @@ export async function invokeHost<T = unknown>(
           }, patienceMs);
         });
   try {
-    return (await (outOfPatience ? Promise.race([answer, outOfPatience]) : answer)) as T;
+    return await (outOfPatience ? Promise.race([answer, outOfPatience]) : answer);
   } catch (error) {
     // eslint-disable-next-line @typescript-eslint/only-throw-error -- the host's error text, a string, is the contract
     throw typeof error === "string"

@@ -1,17 +1,8 @@
-// The host's print commands, typed: a ticket document, or the counter page itself, printed
-// by the host on the printer chosen for its kind, without a dialog.
+// The host's print commands as outcomes: a ticket document, or the counter page itself,
+// printed by the host on the printer chosen for its kind, without a dialog.
 
-import { invokeHost } from "../store/bridge";
-
-/** What is printed: the entry ticket (58 mm roll) or the day summary (80 mm roll). */
-export type PrintKind = "ticket" | "summary";
-/** "saved": the chosen printer, asking once when none is chosen; "dialog": ask first. */
-export type PrinterSource = "saved" | "dialog";
-
-export type PrintOutcome =
-  | { kind: "printed"; printer: string; warning?: string }
-  | { kind: "cancelled" }
-  | { kind: "failed"; reason: string };
+import { hostCommands, type PrintReply } from "./hostCommands";
+import type { PrintKind, PrinterSource, PrintOutcome } from "./printing";
 
 /**
  * The mark on the page's timeline at the moment a document is handed to the host to print,
@@ -25,24 +16,14 @@ function markPrintCall(kind: PrintKind): void {
   performance.mark(PRINT_CALL_MARK, { detail: kind });
 }
 
-/** What a cancelled print says, wherever it is told: the counter's print problem, the test ticket. */
-export const CANCELLED_REASON = "Printing was cancelled in the print dialog.";
-
-/** The printer chosen for a kind, as the admin console shows it. */
-export interface ChosenPrinter {
-  printer: string;
-  paper: string;
-}
-
-interface PrintReply {
-  printed: boolean;
-  printer?: string;
-  warning?: string;
+/** The host's refusal is its text; a reply the pages cannot read is an Error. */
+function reasonOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
 }
 
 function outcomeOf(reply: PrintReply): PrintOutcome {
   if (!reply.printed) return { kind: "cancelled" };
-  const printed: PrintOutcome = { kind: "printed", printer: reply.printer ?? "" };
+  const printed: PrintOutcome = { kind: "printed", printer: reply.printer };
   return reply.warning ? { ...printed, warning: reply.warning } : printed;
 }
 
@@ -57,7 +38,7 @@ export async function printDocumentOnHost(
   try {
     markPrintCall(kind);
     return outcomeOf(
-      await invokeHost<PrintReply>("print_document", {
+      await hostCommands.print_document({
         kind,
         document,
         choose: source,
@@ -65,7 +46,7 @@ export async function printDocumentOnHost(
       }),
     );
   } catch (error) {
-    return { kind: "failed", reason: String(error) };
+    return { kind: "failed", reason: reasonOf(error) };
   }
 }
 
@@ -75,17 +56,8 @@ export async function printWindowPageOnHost(
   source: PrinterSource,
 ): Promise<PrintOutcome> {
   try {
-    return outcomeOf(await invokeHost<PrintReply>("print_page", { kind, choose: source }));
+    return outcomeOf(await hostCommands.print_page({ kind, choose: source }));
   } catch (error) {
-    return { kind: "failed", reason: String(error) };
+    return { kind: "failed", reason: reasonOf(error) };
   }
-}
-
-/** Shows the print dialog only to choose; null when it was cancelled. */
-export function choosePrinterOnHost(kind: PrintKind): Promise<ChosenPrinter | null> {
-  return invokeHost<ChosenPrinter | null>("choose_printer", { kind });
-}
-
-export function chosenPrinterOnHost(kind: PrintKind): Promise<ChosenPrinter | null> {
-  return invokeHost<ChosenPrinter | null>("get_printer", { kind });
 }

@@ -21,7 +21,6 @@ export {
   type Deductions,
 } from "./ledger";
 export { formatDateTime, formatMoney, pdfSafeText } from "./text";
-export { saveReportBytes } from "./save";
 export { exportSalesReportPdf } from "./salesPdf";
 export { exportSalesReportXlsx } from "./salesXlsx";
 export { exportCommissionLedgerPdf } from "./ledgerPdf";

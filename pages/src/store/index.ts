@@ -99,7 +99,5 @@ export {
 } from "./backups";
 export type { RestoreOutcome, BackupOptions } from "./backups";
 export { BACKUPS_KEPT } from "./backupRetention";
-export { hasHost, invokeHost } from "./bridge";
-export type { HostCommand } from "./bridge";
 export type { DayRange } from "./rows";
 export type * from "./types";
