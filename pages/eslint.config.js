@@ -100,6 +100,18 @@ export default tseslint.config(
     },
   },
   {
+    // A day's and a period's figures are worked out below the screens, from the store's
+    // records and the report model's periods and deductions.
+    files: ["src/figures/**"],
+    rules: {
+      "no-restricted-imports": forbid(
+        ["shell", "counter", "admin", "printing", "frame", "platform"],
+        "The figures must not import screens, components or the platform.",
+        ["preact", "preact/*", "preact-iso"],
+      ),
+    },
+  },
+  {
     // Only the platform asks which one runs, and only its typed host commands call the host.
     files: ["src/**"],
     ignores: [

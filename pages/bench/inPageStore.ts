@@ -13,7 +13,7 @@ import {
 import { hostCommands } from "../src/platform/hostCommands";
 import { READ_PAGE_ROWS } from "../src/store/recordIo";
 import { buildDeductions } from "../src/reports/ledger";
-import { summarise } from "../src/reports/sales";
+import { summarise } from "../src/figures/periodFigures";
 
 const inPageStore = {
   ensureDeviceIdentity,

@@ -6,11 +6,11 @@ export {
   periodWindow,
   filterTransactions,
   filterDatedEntries,
+  periodDays,
+  type PeriodDays,
   type ReportPeriod,
   type PeriodWindow,
 } from "./period";
-export { summarise, breakdown, type SalesSummary, type PeriodRow } from "./sales";
-export { periodDays, summaryOfDays, breakdownOfTotals, type PeriodDays } from "./periodTotals";
 export {
   ledger,
   categoryTotals,

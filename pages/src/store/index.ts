@@ -65,8 +65,6 @@ export { recordOpener, adoptRecordOpener, openTickets } from "./recordOpener";
 export type { RecordOpener } from "./recordOpener";
 export { readDayTotals as getDayTotals, calendarDays } from "./dayTotals";
 export type { DaySpan, RebuildProgress } from "./dayTotals";
-export { isCashPayment, ticketsOf, standingTickets } from "./ticketFigures";
-export type { DayTotal, TicketFigures } from "./ticketFigures";
 export {
   getCommissions,
   addCommission,
