@@ -88,15 +88,54 @@ export default tseslint.config(
     },
   },
   {
-    // Only the bridge client touches the host's global bridge object.
+    // The platform sits under the store and the screens: it may use the store's leaf modules
+    // (rows, backups, encodings), never a screen, a component or the report model.
+    files: ["src/platform/**"],
+    rules: {
+      "no-restricted-imports": forbid(
+        ["shell", "counter", "admin", "printing", "frame", "reports"],
+        "The platform must not import screens, components or the report model.",
+        ["preact", "preact/*", "preact-iso"],
+      ),
+    },
+  },
+  {
+    // A day's and a period's figures are worked out below the screens, from the store's
+    // records and the report model's periods and deductions.
+    files: ["src/figures/**"],
+    rules: {
+      "no-restricted-imports": forbid(
+        ["shell", "counter", "admin", "printing", "frame", "platform"],
+        "The figures must not import screens, components or the platform.",
+        ["preact", "preact/*", "preact-iso"],
+      ),
+    },
+  },
+  {
+    // Only the platform asks which one runs, and only its typed host commands call the host.
     files: ["src/**"],
-    ignores: ["src/store/bridge.ts", "src/env.d.ts", "src/**/*.test.ts", "src/**/*.test.tsx"],
+    ignores: [
+      "src/platform/hostBridge.ts",
+      "src/platform/hostCommands.ts",
+      "src/platform/platform.ts",
+      "src/env.d.ts",
+      "src/**/*.test.ts",
+      "src/**/*.test.tsx",
+    ],
     rules: {
       "no-restricted-syntax": [
         "error",
         {
           selector: "Identifier[name='__DUZOV_HOST__']",
-          message: "Reach the host only through src/store/bridge.ts.",
+          message: "Reach the host only through src/platform/hostBridge.ts.",
+        },
+        {
+          selector: "Identifier[name='invokeHost']",
+          message: "Call the host through the typed commands of src/platform/hostCommands.ts.",
+        },
+        {
+          selector: "Identifier[name='hasHost']",
+          message: "Ask the platform (src/platform) for what it can do, not which one runs.",
         },
       ],
     },

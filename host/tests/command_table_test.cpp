@@ -3,51 +3,81 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "test_host.hpp"
 
 namespace duzov::testing {
 namespace {
 
-TEST(CommandTable, HoldsTheFourteenFileCommandsOnTheMainLaneAndTheRecordCommandsOffIt) {
-  std::vector<std::string_view> names = commandNames();
-  std::sort(names.begin(), names.end());
-  const std::vector<std::string_view> expected{"accept_default_paths",
-                                               "check_backup_file",
-                                               "choose_printer",
-                                               "count_backup_rows",
-                                               "data_key",
-                                               "data_key_recover",
-                                               "data_key_recovery",
-                                               "data_key_status",
-                                               "delete_backup_file",
-                                               "get_data_path",
-                                               "get_data_paths",
-                                               "get_machine_id",
-                                               "get_printer",
-                                               "list_backup_files",
-                                               "load_backup_file",
-                                               "load_db",
-                                               "paths_configured",
-                                               "pick_folder",
-                                               "print_document",
-                                               "print_page",
-                                               "record_backup",
-                                               "record_backup_keeping",
-                                               "record_count",
-                                               "record_query",
-                                               "record_read",
-                                               "record_status",
-                                               "record_write",
-                                               "restore_backup_file",
-                                               "save_backup_file",
-                                               "save_db",
-                                               "save_report_file",
-                                               "set_data_paths",
-                                               "set_database_folder"};
-  EXPECT_EQ(names, expected);
+// The pages' copy of the table and the command names in .clang-tidy are written from the table
+// by scripts/host-commands.sh; a command added to or changed in the table alone fails here.
+constexpr std::string_view kPagesCopy = "pages/src/platform/hostCommandTable.ts";
+constexpr std::string_view kWriteAgain =
+    "run scripts/host-commands.sh to write it from the table again (a new command also needs its "
+    "typed function in pages/src/platform/hostCommands.ts, which `npm run typecheck` asks for)";
 
-  for (const std::string_view name : names) {
+std::string sourceFileText(std::string_view relative) {
+  std::ifstream file(fs::path(DUZOV_SOURCE_DIR) / relative, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The names in `names` that `others` lacks, comma-separated; "none" when there are none.
+std::string namesMissingFrom(const std::vector<std::string>& names,
+                             const std::vector<std::string>& others) {
+  std::string missing;
+  for (const std::string& name : names) {
+    if (std::find(others.begin(), others.end(), name) != others.end()) continue;
+    missing += (missing.empty() ? "" : ", ") + name;
+  }
+  return missing.empty() ? "none" : missing;
+}
+
+std::vector<std::string> tableNames() {
+  const std::vector<std::string_view> names = commandNames();
+  return {names.begin(), names.end()};
+}
+
+TEST(CommandTable, IsWhatThePagesCopyOfItHolds) {
+  const std::string text = sourceFileText(kPagesCopy);
+  const std::size_t begin = text.find("= [");
+  const std::size_t end = text.rfind("] as const;");
+  ASSERT_TRUE(begin != std::string::npos && end != std::string::npos && begin < end)
+      << kPagesCopy << " is missing or not the module the tool writes; " << kWriteAgain;
+  const json copy = json::parse(text.substr(begin + 2, end + 1 - (begin + 2)), nullptr, false);
+  ASSERT_TRUE(copy.is_array()) << kPagesCopy << " does not hold a JSON list; " << kWriteAgain;
+
+  const json table = commandListJson();
+  std::vector<std::string> copyNames;
+  for (const json& command : copy) copyNames.push_back(command.value("name", ""));
+  EXPECT_EQ(copy, table) << kPagesCopy << " differs from the command table in "
+                         << "host/core/bridge/command_table.cpp (only in the table: "
+                         << namesMissingFrom(tableNames(), copyNames)
+                         << "; only in the copy: " << namesMissingFrom(copyNames, tableNames())
+                         << "; else a lane, an argument or the order); " << kWriteAgain;
+}
+
+TEST(CommandTable, IsWhatClangTidyLetsKeepTheirNames) {
+  const std::string text = sourceFileText(".clang-tidy");
+  const std::size_t key = text.find("key: readability-identifier-naming.FunctionIgnoredRegexp");
+  const std::size_t begin = text.find("'^(", key);
+  const std::size_t end = text.find(")$'", begin);
+  ASSERT_TRUE(key != std::string::npos && begin != std::string::npos && end != std::string::npos)
+      << ".clang-tidy names no command functions; " << kWriteAgain;
+  std::vector<std::string> names;
+  std::stringstream list(text.substr(begin + 3, end - begin - 3));
+  for (std::string name; std::getline(list, name, '|');) names.push_back(name);
+  EXPECT_EQ(names, tableNames()) << ".clang-tidy's FunctionIgnoredRegexp differs from the command "
+                                 << "table (only in the table: "
+                                 << namesMissingFrom(tableNames(), names) << "); " << kWriteAgain;
+}
+
+TEST(CommandTable, RunsTheFileCommandsOnTheMainLaneAndTheRecordCommandsOffIt) {
+  for (const std::string_view name : commandNames()) {
     const bool record = name.starts_with("record_") || name == "check_backup_file" ||
                         name == "restore_backup_file" || name == "count_backup_rows" ||
                         name == "set_database_folder" || name.starts_with("data_key");

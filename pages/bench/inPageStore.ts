@@ -8,12 +8,12 @@ import {
   getCommissions,
   getExpenses,
   getTransactions,
-  invokeHost,
   localDateString,
 } from "../src/store";
+import { hostCommands } from "../src/platform/hostCommands";
 import { READ_PAGE_ROWS } from "../src/store/recordIo";
 import { buildDeductions } from "../src/reports/ledger";
-import { summarise } from "../src/reports/sales";
+import { summarise } from "../src/figures/periodFigures";
 
 const inPageStore = {
   ensureDeviceIdentity,
@@ -24,7 +24,7 @@ const inPageStore = {
   buildDeductions,
   localDateString,
   decryptEnvelope,
-  invokeHost,
+  hostCommands,
   readPageRows: READ_PAGE_ROWS,
 };
 

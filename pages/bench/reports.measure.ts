@@ -4,7 +4,7 @@
 import { test } from "vitest";
 import { buildDeductions } from "../src/reports/ledger";
 import { filterTransactions } from "../src/reports/period";
-import { breakdown, summarise } from "../src/reports/sales";
+import { breakdown, summarise } from "../src/figures/periodFigures";
 import { buildSalesReportPdf } from "../src/reports/salesPdf";
 import { buildSalesReportXlsx } from "../src/reports/salesXlsx";
 import type { Commission, Expense, Transaction } from "../src/store/types";

@@ -198,4 +198,25 @@ std::vector<std::string_view> commandNames() {
   return names;
 }
 
+json commandListJson() {
+  const auto laneName = [](CommandLane lane) {
+    switch (lane) {
+      case CommandLane::main:
+        return "main";
+      case CommandLane::database:
+        return "database";
+      case CommandLane::backup:
+        return "backup";
+    }
+    return "main";
+  };
+  json list = json::array();
+  for (const Command& command : commandTable()) {
+    json keys = json::array();
+    for (const std::string_view key : command.keys) keys.push_back(key);
+    list.push_back({{"name", command.name}, {"lane", laneName(command.lane)}, {"args", keys}});
+  }
+  return list;
+}
+
 }  // namespace duzov

@@ -41,4 +41,9 @@ CommandLane commandLane(std::string_view name);
 // The names of the table, in table order.
 std::vector<std::string_view> commandNames();
 
+// The table as the pages' copy of it holds it (pages/src/platform/hostCommandTable.ts), in table
+// order: [{"name": ..., "lane": "main" | "database" | "backup", "args": [keys in call order]}].
+// host/tools/command_list.cpp writes that copy; a host test checks it against this.
+json commandListJson();
+
 }  // namespace duzov

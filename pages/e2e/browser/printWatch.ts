@@ -3,7 +3,7 @@
 // notes when "Print" was pressed.
 
 import type { BrowserContext, Page } from "playwright-core";
-import { PRINT_DELAY_MS } from "../../src/printing/printTicket";
+import { PRINT_DELAY_MS } from "../../src/platform/printTicket";
 
 export interface PrintCall {
   /** performance.now() of the print call. */

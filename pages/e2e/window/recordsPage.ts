@@ -169,7 +169,7 @@ export async function yearFigures(
        let cursor = "";
        const began = performance.now();
        for (;;) {
-         const page = await store.invokeHost("record_query", { kind: "transaction",
+         const page = await store.hostCommands.record_query({ kind: "transaction",
            fromDay: range.fromDay, toDay: range.toDay, cursor, limit: String(limit) });
          for (const row of page.rows) bodies.push(row.body);
          if (page.next === null) break;

@@ -9,6 +9,7 @@ import type { WindowApp } from "./harness";
 Object.assign(globalThis, { __DUZOV_BUILD_SETTINGS__: resolveBuildSettings(process.env) });
 const store = await import("../../src/store");
 const { setRecordRows } = await import("../../src/store/rowStore");
+const { setPlatform } = await import("../../src/platform");
 
 export type Store = typeof store;
 
@@ -23,6 +24,7 @@ export async function storeThrough(app: WindowApp): Promise<Store> {
   // A stand-in window: the bridge the store looks for, and events for its change notices.
   const window = Object.assign(new EventTarget(), { __DUZOV_HOST__: { invoke } });
   Object.assign(globalThis, { window });
+  setPlatform(undefined);
   setRecordRows(undefined);
   await store.ensureDeviceIdentity();
   return store;

@@ -1,5 +1,6 @@
 import { useEffect, useState } from "preact/hooks";
-import { deleteBackup, getSettings, hasHost } from "../store";
+import { platform } from "../platform";
+import { deleteBackup, getSettings } from "../store";
 import {
   backupCreatedText,
   makeBackup,
@@ -18,6 +19,7 @@ export const BACKUP_MESSAGE_MS = 3000;
 /** The storage folders (desktop host only), "Backup Now", and the saved backups. */
 export function BackupTab({ dashboard }: { dashboard: Dashboard }) {
   const { backups, restoreKey, dataPaths } = dashboard;
+  const { folders } = platform();
   const [busy, setBusy] = useState(false);
   const [restoring, setRestoring] = useState(false);
   const [restoreTickets, setRestoreTickets] = useState<number | null | undefined>(undefined);
@@ -83,8 +85,12 @@ export function BackupTab({ dashboard }: { dashboard: Dashboard }) {
 
   return (
     <div class="backup-tab">
-      {hasHost() && dataPaths && (
-        <StorageLocationsCard paths={dataPaths} onSaved={dashboard.refreshBackups} />
+      {folders && dataPaths && (
+        <StorageLocationsCard
+          folders={folders}
+          paths={dataPaths}
+          onSaved={dashboard.refreshBackups}
+        />
       )}
       <EncryptedBackupsCard
         message={dashboard.backupMessage}

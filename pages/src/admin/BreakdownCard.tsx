@@ -1,4 +1,5 @@
-import { formatMoney, type PeriodRow, type ReportPeriod, type SalesSummary } from "../reports";
+import type { PeriodRow, SalesSummary } from "../figures";
+import { formatMoney, type ReportPeriod } from "../reports";
 import { breakdownHeading } from "./reportView";
 
 interface Props {

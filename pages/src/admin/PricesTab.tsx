@@ -1,6 +1,7 @@
 import { CircleCheck } from "lucide-preact";
 import { useState } from "preact/hooks";
-import { defaultSettings, hasHost } from "../store";
+import { platform } from "../platform";
+import { defaultSettings } from "../store";
 import { COUNTING_MODES, countingMode, type PriceField } from "../store/countingModes";
 import type { MemberMode, Settings } from "../store/types";
 import { CredentialsForm } from "./CredentialsForm";
@@ -137,14 +138,14 @@ export function PricesTab({ dashboard }: { dashboard: Dashboard }) {
         <ModeSwitchDialog
           mode={pendingMode}
           edited={settings}
-          place={backupPlace(hasHost(), dashboard.dataPaths)}
+          place={backupPlace(platform().folders !== null, dashboard.dataPaths)}
           onCancel={() => setPendingMode(null)}
           onSwitched={(stored, backup) => {
             dashboard.replaceSettings(stored);
             dashboard.refreshBackups();
             setPendingMode(null);
             setSwitchNote(
-              `Switched to ${countingMode(stored.member_mode).label}. The cleared transactions are kept in ${backupName(backup)}, ${backupPlace(hasHost(), dashboard.dataPaths)}.`,
+              `Switched to ${countingMode(stored.member_mode).label}. The cleared transactions are kept in ${backupName(backup)}, ${backupPlace(platform().folders !== null, dashboard.dataPaths)}.`,
             );
           }}
         />

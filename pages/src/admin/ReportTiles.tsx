@@ -4,7 +4,7 @@ import type { PeriodRecords } from "./periodRecords";
 import {
   entriesText,
   netRevenueClass,
-  summaryTiles,
+  reportTiles,
   ticketsText,
   tileGridClass,
 } from "./reportView";
@@ -18,7 +18,7 @@ interface Props {
 export function ReportTiles({ records, settings }: Props) {
   const sym = settings.currency_symbol;
   const { summary, deductions } = records;
-  const tiles = summaryTiles(summary, settings.member_mode, sym);
+  const tiles = reportTiles(summary, settings.member_mode, sym);
   return (
     <>
       <dl class={tileGridClass(tiles.length)} aria-label="Sales summary">

@@ -1,56 +1,19 @@
 import { FolderOpen, Save } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
-import { invokeHost } from "../store";
-import type { DataPaths } from "./modeSwitch";
+import { FolderField } from "../frame/FolderField";
+import type { DataPaths, StorageFolders } from "../platform";
 import { saveStoragePaths, type ExistingDatabase } from "./storagePaths";
 
 /** How long "Paths saved…" stands. */
 export const PATHS_SAVED_MS = 4000;
 
-function FolderField(props: {
-  label: string;
-  id: string;
-  value: string;
-  onPick: (path: string) => void;
-}) {
-  const pick = async () => {
-    try {
-      const path = await invokeHost<string | null>("pick_folder");
-      if (typeof path === "string" && path !== "") props.onPick(path);
-    } catch {
-      // A failed or cancelled pick leaves the field as it was.
-    }
-  };
-  return (
-    <div class="admin-field">
-      <label for={props.id}>{props.label}</label>
-      <div class="folder-row">
-        <input
-          id={props.id}
-          class="folder-path"
-          type="text"
-          readOnly
-          value={props.value}
-          title={props.value}
-        />
-        <button
-          type="button"
-          class="btn btn-outline folder-pick"
-          aria-label={`Choose the ${props.label.toLowerCase()}`}
-          onClick={() => void pick()}
-        >
-          <FolderOpen size={17} aria-hidden="true" />
-        </button>
-      </div>
-    </div>
-  );
-}
-
 /** The database and backup folders; a new database folder gets a copy of the records. */
 export function StorageLocationsCard({
+  folders,
   paths,
   onSaved,
 }: {
+  folders: StorageFolders;
   paths: DataPaths;
   onSaved: () => void;
 }) {
@@ -68,7 +31,7 @@ export function StorageLocationsCard({
     setSaving(true);
     setError(null);
     setOccupied(null);
-    const outcome = await saveStoragePaths(stored, { dbDir, backupDir }, existing);
+    const outcome = await saveStoragePaths(stored, { dbDir, backupDir }, existing, folders);
     setSaving(false);
     if (outcome.state === "occupied") {
       setOccupied(outcome.file);
@@ -100,11 +63,20 @@ export function StorageLocationsCard({
         Change where the database file and backups are stored. A restart is required after changing
         paths.
       </p>
-      <FolderField label="Database folder" id="storage-db-dir" value={dbDir} onPick={setDbDir} />
       <FolderField
+        look="card"
+        label="Database folder"
+        id="storage-db-dir"
+        value={dbDir}
+        folders={folders}
+        onPick={setDbDir}
+      />
+      <FolderField
+        look="card"
         label="Backup folder"
         id="storage-backup-dir"
         value={backupDir}
+        folders={folders}
         onPick={setBackupDir}
       />
       {occupied !== null ? (

@@ -1,5 +1,5 @@
+import { platform } from "../platform";
 import { TicketPrinterRow } from "../printing/TicketPrinterRow";
-import { hasHost } from "../store/bridge";
 import type { Settings } from "../store/types";
 import { LogoField } from "./LogoField";
 import { OptionSwitch } from "./OptionSwitch";
@@ -145,14 +145,15 @@ function StyleSettings({ settings, edit }: { settings: Settings; edit: Dashboard
 export function StyleTab({ dashboard }: { dashboard: Dashboard }) {
   const { settings } = dashboard;
   if (!settings) return null;
+  const { printers } = platform().printing;
   return (
     <div class="style-tab">
       <section class="admin-card" aria-label="Ticket style">
         <StyleSettings settings={settings} edit={dashboard.edit} />
-        {hasHost() && (
+        {printers && (
           <>
             <h2 class="admin-section-title">Printing</h2>
-            <TicketPrinterRow settings={settings} />
+            <TicketPrinterRow settings={settings} printers={printers} />
           </>
         )}
         <SaveSettingsButton dashboard={dashboard} />

@@ -1,6 +1,7 @@
 // Switching the counting mode deletes every ticket and restarts the numbering, so a
 // backup is made first; when the backup fails nothing is cleared.
 
+import type { DataPaths } from "../platform";
 import { backupNow, clearTransactionsAndSerials, listBackups, saveSettings } from "../store";
 import type { BackupDuzov, MemberMode, Settings } from "../store/types";
 import { errorText } from "./errorText";
@@ -85,15 +86,9 @@ export async function switchCountingMode(
   }
 }
 
-/** The data folders as the host answers get_data_paths. */
-export interface DataPaths {
-  db_dir?: string;
-  backup_dir?: string;
-}
-
-/** Where backups are kept, as the end of a sentence. */
-export function backupPlace(underHost: boolean, paths: DataPaths | null): string {
-  if (!underHost) return "in this browser's own storage (Admin → Backup)";
+/** Where backups are kept, as the end of a sentence: in a folder of the person's, or the browser's. */
+export function backupPlace(inFolders: boolean, paths: DataPaths | null): string {
+  if (!inFolders) return "in this browser's own storage (Admin → Backup)";
   return paths?.backup_dir ? `in the folder ${paths.backup_dir}` : "in the backup folder";
 }
 

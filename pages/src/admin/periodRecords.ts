@@ -5,17 +5,20 @@
 
 import {
   breakdownOfTotals,
+  summaryOfDays,
+  type DayTotal,
+  type PeriodRow,
+  type SalesSummary,
+} from "../figures";
+import {
   buildDeductions,
   filterDatedEntries,
   ledger,
   periodDays,
-  summaryOfDays,
   type Deductions,
   type PeriodDays,
-  type PeriodRow,
   type PersonLedgerRow,
   type ReportPeriod,
-  type SalesSummary,
 } from "../reports";
 import {
   countTransactions,
@@ -23,7 +26,6 @@ import {
   getDayTotals,
   getExpenses,
   getVoids,
-  type DayTotal,
   type RebuildProgress,
 } from "../store";
 import type { Commission, Expense, TicketVoid } from "../store/types";

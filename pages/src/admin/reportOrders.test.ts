@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { buildDeductions, summaryOfDays } from "../reports";
+import { summaryOfDays } from "../figures";
+import { buildDeductions } from "../reports";
 import type { Commission, Expense, TicketVoid } from "../store/types";
 import type { PeriodRecords } from "./periodRecords";
 import { exportRequest, hasEntriesFor } from "./reportOrders";

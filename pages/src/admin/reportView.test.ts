@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
-import type { PeriodRow, SalesSummary } from "../reports";
+import type { PeriodRow, SalesSummary } from "../figures";
 import type { MemberMode } from "../store/types";
 import {
   breakdownHeading,
   entriesText,
   netRevenueClass,
   paymentTotals,
-  summaryTiles,
+  reportTiles,
   ticketsText,
   tileGridClass,
 } from "./reportView";
@@ -42,7 +42,7 @@ describe("summary tiles", () => {
       ["7", "9", "3", "8", "₹1234.50"],
     ],
   ])("in mode %s", (mode, labels, values) => {
-    const tiles = summaryTiles(summary, mode, "₹");
+    const tiles = reportTiles(summary, mode, "₹");
     expect(tiles.map((t) => t.label)).toEqual(labels);
     expect(tiles.map((t) => t.value)).toEqual(values);
     expect(tiles.filter((t) => t.money).map((t) => t.label)).toEqual(["Total Revenue"]);

@@ -2,38 +2,31 @@
 // report model: the tiles of the counting mode, the breakdown's heading, the words
 // that follow a count, and the totals line under the tickets.
 
-import type { PeriodRow, ReportPeriod, SalesSummary } from "../reports";
+import {
+  summaryTiles,
+  type PeriodRow,
+  type SalesSummary,
+  type SummaryTile,
+  type TileLabels,
+} from "../figures";
+import type { ReportPeriod } from "../reports";
 import { formatMoney } from "../reports";
 import { counted } from "../reports/text";
-import { countingMode, hasSeveralCategories } from "../store/countingModes";
 import type { MemberMode } from "../store/types";
 
-export interface SummaryTile {
-  label: string;
-  value: string;
-  /** The revenue tile is drawn in the primary colour. */
-  money: boolean;
-}
+const REPORT_TILE_LABELS: TileLabels = {
+  tickets: "Transactions",
+  revenue: "Total Revenue",
+  category: (category, alone) => (alone ? `Total ${category.plural}` : category.title),
+};
 
 /** "Transactions", the mode's counts ("Total Members" for a single category), "Total Revenue". */
-export function summaryTiles(
+export function reportTiles(
   summary: SalesSummary,
   mode: MemberMode | undefined,
   currencySymbol: string,
 ): SummaryTile[] {
-  const entry = countingMode(mode);
-  const counts = hasSeveralCategories(entry.mode)
-    ? entry.categories.map((c) => ({ label: c.title, value: summary[c.summaryField] }))
-    : [{ label: "Total Members", value: summary.total_members }];
-  return [
-    { label: "Transactions", value: String(summary.total_transactions), money: false },
-    ...counts.map(({ label, value }) => ({ label, value: String(value), money: false })),
-    {
-      label: "Total Revenue",
-      value: formatMoney(summary.total_revenue, currencySymbol),
-      money: true,
-    },
-  ];
+  return summaryTiles({ summary }, mode, currencySymbol, REPORT_TILE_LABELS);
 }
 
 /** The grid's class: three tiles in 2 columns (3 wide), four or five in 2 (4 wide). */

@@ -1,11 +1,20 @@
 import { describe, expect, it } from "vitest";
-import { saveStoragePaths, type HostInvoke } from "./storagePaths";
+import type { FolderMove } from "../platform";
+import { saveStoragePaths, type FolderSaving } from "./storagePaths";
 
+/** The folders' saving, noting each call as the host command it makes. */
 function host(answer: (command: string, args: Record<string, string>) => unknown) {
   const calls: [string, Record<string, string>][] = [];
-  const invoke: HostInvoke = async (command, args) => {
+  const ask = async (command: string, args: Record<string, string>) => {
     calls.push([command, args]);
     return answer(command, args);
+  };
+  const invoke: FolderSaving = {
+    save: async (paths) => {
+      await ask("set_data_paths", { ...paths });
+    },
+    moveDatabase: async (paths, existing) =>
+      (await ask("set_database_folder", { ...paths, existing })) as FolderMove,
   };
   return { invoke, calls };
 }

@@ -4,21 +4,15 @@
 // store's changes, the settings do not.
 
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
+import { platform, type DataPaths } from "../platform";
 import type { ReportPeriod } from "../reports";
-import {
-  getCredentials,
-  getSettings,
-  hasHost,
-  invokeHost,
-  listBackups,
-  saveSettings,
-} from "../store";
+import { getCredentials, getSettings, listBackups, saveSettings } from "../store";
 import { subscribeToChangedKinds } from "../store/changes";
 import type { PriceField } from "../store/countingModes";
 import type { BackupDuzov, Settings } from "../store/types";
 import { errorText } from "./errorText";
 import { readChannel, type ChannelConfigs } from "./messagingChannels";
-import type { DataPaths } from "./modeSwitch";
+
 import type { PeriodChoice } from "./periodRecords";
 import { usePeriodRecords, type PeriodState } from "./usePeriodRecords";
 import { useReportExports, type ReportExports } from "./useReportExports";
@@ -146,9 +140,9 @@ export function useDashboard(): Dashboard {
         return;
       }
       refreshBackups();
-      if (hasHost()) {
-        invokeHost<DataPaths | null>("get_data_paths").then(ifLive(setDataPaths), () => {});
-      }
+      platform()
+        .folders?.read()
+        .then(ifLive(setDataPaths), () => {});
       Promise.all([readChannel("email"), readChannel("sms"), readChannel("whatsapp")]).then(
         ifLive(([email, sms, whatsapp]) => setChannels({ email, sms, whatsapp })),
         (error: unknown) => {

@@ -1,6 +1,5 @@
 import { FileSpreadsheet, FileText, Printer } from "lucide-preact";
-import { hasHost } from "../store/bridge";
-import { printPageOnHost } from "../printing/hostPrint";
+import { platform } from "../platform";
 import { PrintProblem } from "./PrintProblem";
 import type { ExportFormat } from "./useExportMark";
 import { usePrintJobs } from "./usePrintJobs";
@@ -15,16 +14,11 @@ interface Props {
 export function DayExportRow({ hasTickets, exporting, onExport }: Props) {
   const printing = usePrintJobs();
   // In the desktop host the summary goes straight to its printer; a browser shows its dialog.
-  const printSummary = () => {
-    if (!hasHost()) {
-      window.print();
-      return;
-    }
+  const printSummary = () =>
     printing.start(
       { id: "today's summary", notPrinted: "Today's summary was not printed." },
-      printPageOnHost,
+      (source) => platform().printing.daySummary(source),
     );
-  };
   if (!hasTickets) {
     return (
       <p class="day-export-hint">

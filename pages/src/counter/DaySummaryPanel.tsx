@@ -5,7 +5,8 @@ import { counterMode } from "../store/countingModes";
 import type { MemberMode } from "../store/types";
 import { updateDay, type DayCache } from "./dayCache";
 import { DayExportRow } from "./DayExportRow";
-import { dayFigures, moneyChips, summaryTiles, type DayFigures } from "./daySummary";
+import { dayFigures, type DayFigures } from "../figures";
+import { dayTiles, moneyChips } from "./daySummary";
 import { useFollowChanges } from "./followChanges";
 import { exportTodaysReport } from "./todayReport";
 import { useExportMark } from "./useExportMark";
@@ -71,7 +72,7 @@ export function DaySummaryPanel() {
       </div>
 
       <dl class="day-tiles">
-        {summaryTiles(figures, mode, symbol).map((tile) => (
+        {dayTiles(figures, mode, symbol).map((tile) => (
           <div key={tile.label} class="day-tile" style={{ animationDelay: `${tile.delayMs}ms` }}>
             <dt>{tile.label}</dt>
             <dd>{tile.value}</dd>

@@ -1,5 +1,5 @@
 import { TriangleAlert } from "lucide-preact";
-import type { PrinterSource } from "../printing/printBridge";
+import type { PrinterSource } from "../platform";
 import type { PrintJobsState } from "./printJobs";
 import "./print-problem.css";
 

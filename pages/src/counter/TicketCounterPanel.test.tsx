@@ -6,10 +6,10 @@ import { setRecordRows } from "../store/rowStore";
 import type { RecordRows } from "../store/rows";
 import { faultyRows, refusePutsOf } from "../testing/faultyRows";
 import { freshStore } from "../testing/freshStore";
-import { printTicketDocument } from "../printing/printTicket";
+import { printTicketDocument } from "../platform/printTicket";
 import { TicketCounterPanel } from "./TicketCounterPanel";
 
-vi.mock("../printing/printTicket", () => ({ printTicketDocument: vi.fn() }));
+vi.mock("../platform/printTicket", () => ({ printTicketDocument: vi.fn() }));
 const printed = vi.mocked(printTicketDocument);
 
 beforeEach(() => {

@@ -1,7 +1,6 @@
 import { CircleCheck, Copy, Printer, RefreshCw, Ticket, X } from "lucide-preact";
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { addTransaction } from "../store";
-import { hasHost } from "../store/bridge";
 import type { PaymentMethod, Settings } from "../store/types";
 import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
 import { CounterCard } from "./CounterCard";
@@ -19,8 +18,7 @@ import {
 } from "../printing/party";
 import { PaymentMethodPicker } from "./PaymentMethodPicker";
 import { PriceBreakdown } from "./PriceBreakdown";
-import { printTicketOnHost } from "../printing/hostPrint";
-import { printTicketDocument } from "../printing/printTicket";
+import { platform } from "../platform";
 import { PrintProblem } from "./PrintProblem";
 import { TicketPanelSkeleton } from "./TicketPanelSkeleton";
 import { readSettings } from "./todayRecords";
@@ -174,16 +172,11 @@ export function TicketCounterPanel() {
 
   // In the desktop host the ticket goes straight to the ticket printer, and a print that
   // fails is shown here; a browser shows its own print dialog.
-  const printIssued = (number: string, html: string) => {
-    if (!hasHost()) {
-      printTicketDocument(html);
-      return;
-    }
+  const printIssued = (number: string, html: string) =>
     printing.start(
       { id: number, notPrinted: `Ticket ${number} is recorded but was not printed.` },
-      (source) => printTicketOnHost(html, source),
+      (source) => platform().printing.ticket(html, source),
     );
-  };
   const notPrinted = (number: string) =>
     printing.state.notPrinted.some((entry) => entry.job.id === number);
 

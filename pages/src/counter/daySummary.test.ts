@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { commission, expense, sale } from "../testing/reportFixtures";
 import type { MemberMode } from "../store/types";
-import { dayFigures, moneyChips, summaryTiles } from "./daySummary";
+import { dayFigures } from "../figures";
+import { dayTiles, moneyChips } from "./daySummary";
 
 // Twenty past midnight in India: the UTC date is still the day before.
 const now = new Date("2026-12-15T00:20:00+05:30");
@@ -89,9 +90,7 @@ describe("today's voids and reprints", () => {
       { transactions: [upi, cash], voids, reprints, commissions: [], expenses: [] },
       now,
     );
-    expect(summaryTiles(figures, "members", "₹").map((t) => `${t.label} ${t.value}`)).toEqual(
-      shown,
-    );
+    expect(dayTiles(figures, "members", "₹").map((t) => `${t.label} ${t.value}`)).toEqual(shown);
     expect(
       moneyChips(figures, "₹")
         .filter((c) => c.tone !== "commission" && c.tone !== "expense")
@@ -122,7 +121,7 @@ describe("the tiles of each counting mode", () => {
     now,
   );
   const tiles = (mode: MemberMode) =>
-    summaryTiles(figures, mode, "₹").map((t) => `${t.label} ${t.value} @${t.delayMs}`);
+    dayTiles(figures, mode, "₹").map((t) => `${t.label} ${t.value} @${t.delayMs}`);
 
   it.each([
     ["members", ["Tickets 1 @0", "Members 4 @60", "Revenue ₹350.50 @240"]],

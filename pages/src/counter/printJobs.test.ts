@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { CANCELLED_REASON } from "../printing/printBridge";
+import { CANCELLED_REASON } from "../platform";
 import {
   jobsToPrintAgain,
   nextPrintJobs,

@@ -2,7 +2,7 @@
 // which did not print (the ticket is recorded all the same). A print that did not happen is
 // printed again only when the operator asks, and only once per ask.
 
-import { CANCELLED_REASON, type PrintOutcome } from "../printing/printBridge";
+import { CANCELLED_REASON, type PrintOutcome } from "../platform";
 
 export interface PrintJob {
   /** The ticket's number, or another text that names the print. */
@@ -31,7 +31,7 @@ export type PrintJobsEvent =
 export const noPrintJobs: PrintJobsState = { printing: [], notPrinted: [], warning: null };
 
 function reasonOf(outcome: PrintOutcome): string | null {
-  if (outcome.kind === "printed") return null;
+  if (outcome.kind === "printed" || outcome.kind === "browserDialog") return null;
   return outcome.kind === "cancelled" ? CANCELLED_REASON : outcome.reason;
 }
 

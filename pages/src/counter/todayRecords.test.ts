@@ -3,7 +3,7 @@ import { useIndiaClock } from "../testing/indiaClock"; // first: later imports l
 import { addCommission, addExpense, addTransaction, saveSettings } from "../store";
 import { freshStore } from "../testing/freshStore";
 import type { CommissionInput } from "../store/types";
-import { dayFigures } from "./daySummary";
+import { dayFigures } from "../figures";
 import {
   readEarlierCommissions,
   readToday,

@@ -1,9 +1,9 @@
 // Today's ticket sales report as the day summary exports it: everything read afresh at
 // the press, so the document holds the store as it is then, not the figures on screen.
 
-import { breakdown, exportSalesReportPdf, exportSalesReportXlsx, periodLabel } from "../reports";
+import { breakdown, dayFigures } from "../figures";
+import { exportSalesReportPdf, exportSalesReportXlsx, periodLabel } from "../reports";
 import { counterMode } from "../store/countingModes";
-import { dayFigures } from "./daySummary";
 import { readToday, type TodaysRecords } from "./todayRecords";
 
 export async function exportTodaysReport(

@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from "preact/hooks";
-import type { PrinterSource, PrintOutcome } from "../printing/printBridge";
+import type { PrinterSource, PrintOutcome } from "../platform";
 import {
   jobsToPrintAgain,
   nextPrintJobs,
@@ -11,8 +11,9 @@ import {
 export type PrintCall = (source: PrinterSource) => Promise<PrintOutcome>;
 
 /**
- * The counter's prints in the desktop host: start one, see which did not print, print
- * those again (each once per press) on the chosen printer or through the dialog.
+ * The counter's prints: start one, see which did not print, print those again (each once per
+ * press) on the chosen printer or through the dialog. A browser's print dialog tells nothing,
+ * so there every print ends as handed over.
  */
 export function usePrintJobs() {
   const [state, setState] = useState(noPrintJobs);
@@ -30,9 +31,10 @@ export function usePrintJobs() {
       calls.current.set(job.id, call);
       dispatch({ type: "started", job });
       void call(source).then((outcome) => {
-        if (outcome.kind === "printed") {
+        if (outcome.kind === "printed" || outcome.kind === "browserDialog") {
           calls.current.delete(job.id);
-          if (outcome.warning) console.warn(`[print] ${outcome.warning}`);
+          if (outcome.kind === "printed" && outcome.warning)
+            console.warn(`[print] ${outcome.warning}`);
         } else {
           console.error(`[print] ${job.id} not printed: ${JSON.stringify(outcome)}`);
         }

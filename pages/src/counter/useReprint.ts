@@ -1,8 +1,6 @@
 import { useRef, useState } from "preact/hooks";
-import { hasHost } from "../store/bridge";
+import { platform } from "../platform";
 import type { Settings } from "../store/types";
-import { printTicketOnHost } from "../printing/hostPrint";
-import { printTicketDocument } from "../printing/printTicket";
 import { lastTicketNumber, reprintTicket } from "./reprintTicket";
 import type { usePrintJobs } from "./usePrintJobs";
 
@@ -28,16 +26,12 @@ export function useReprint(settings: Settings | null, printing: ReturnType<typeo
         return;
       }
       setNotice({ ok: true, text: `Ticket ${outcome.number} reprinted, marked DUPLICATE.` });
-      if (!hasHost()) {
-        printTicketDocument(outcome.document);
-        return;
-      }
       printing.start(
         {
           id: `${outcome.number} DUPLICATE`,
           notPrinted: `The reprint of ticket ${outcome.number} is recorded but was not printed.`,
         },
-        (source) => printTicketOnHost(outcome.document, source),
+        (source) => platform().printing.ticket(outcome.document, source),
       );
     } finally {
       busy.current = false;

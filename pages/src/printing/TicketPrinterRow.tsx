@@ -1,14 +1,14 @@
 import { useEffect, useState } from "preact/hooks";
-import type { Settings } from "../store/types";
-import { printTicketOnHost } from "./hostPrint";
-import { buildTicketPrintData } from "./ticketPrintData";
-import { emptyParty, partyCategories } from "./party";
 import {
   CANCELLED_REASON,
-  choosePrinterOnHost,
-  chosenPrinterOnHost,
+  platform,
   type ChosenPrinter,
-} from "./printBridge";
+  type PrinterChoice,
+  type PrintOutcome,
+} from "../platform";
+import type { Settings } from "../store/types";
+import { buildTicketPrintData } from "./ticketPrintData";
+import { emptyParty, partyCategories } from "./party";
 import { buildTicketDocument } from "./ticketDocument";
 
 /** The number printed on a test ticket: no day's serial is used for it. */
@@ -25,17 +25,36 @@ function testTicketDocument(settings: Settings): string {
   return buildTicketDocument({ ...ticket, number: TEST_TICKET_NUMBER }, settings);
 }
 
+function testPrintText(outcome: PrintOutcome): string {
+  switch (outcome.kind) {
+    case "printed":
+      return `Test ticket printed on ${outcome.printer}.`;
+    case "cancelled":
+      return CANCELLED_REASON;
+    case "failed":
+      return `The test ticket was not printed. ${outcome.reason}`;
+    case "browserDialog":
+      return "The test ticket is in the print dialog.";
+  }
+}
+
 /**
  * The printer every ticket goes to without a dialog, in the desktop host: its name, a way
  * to choose another (printing nothing) and a test ticket in the style being edited.
  */
-export function TicketPrinterRow({ settings }: { settings: Settings }) {
+export function TicketPrinterRow({
+  settings,
+  printers,
+}: {
+  settings: Settings;
+  printers: PrinterChoice;
+}) {
   const [chosen, setChosen] = useState<ChosenPrinter | null | undefined>(undefined);
   const [busy, setBusy] = useState(false);
   const [message, setMessage] = useState<string | null>(null);
 
   const reload = () =>
-    chosenPrinterOnHost("ticket").then(setChosen, (error) => {
+    printers.chosen("ticket").then(setChosen, (error: unknown) => {
       setChosen(null);
       setMessage(String(error));
     });
@@ -45,7 +64,7 @@ export function TicketPrinterRow({ settings }: { settings: Settings }) {
     setBusy(true);
     setMessage(null);
     try {
-      const picked = await choosePrinterOnHost("ticket");
+      const picked = await printers.choose("ticket");
       if (picked) setChosen(picked);
     } catch (error) {
       setMessage(String(error));
@@ -56,14 +75,8 @@ export function TicketPrinterRow({ settings }: { settings: Settings }) {
   const printTest = async () => {
     setBusy(true);
     setMessage(null);
-    const outcome = await printTicketOnHost(testTicketDocument(settings), "saved");
-    setMessage(
-      outcome.kind === "printed"
-        ? `Test ticket printed on ${outcome.printer}.`
-        : outcome.kind === "cancelled"
-          ? CANCELLED_REASON
-          : `The test ticket was not printed. ${outcome.reason}`,
-    );
+    const outcome = await platform().printing.ticket(testTicketDocument(settings), "saved");
+    setMessage(testPrintText(outcome));
     await reload();
     setBusy(false);
   };

@@ -22,7 +22,7 @@ import { exportCommissionLedgerXlsx } from "./ledgerXlsx";
 import { exportExpensesReportPdf } from "./expensesPdf";
 import { exportExpensesReportXlsx } from "./expensesXlsx";
 import { buildDeductions } from "./ledger";
-import { breakdown, summarise } from "./sales";
+import { breakdown, summarise } from "../figures/periodFigures";
 import { exportSalesReportPdf } from "./salesPdf";
 import { exportSalesReportXlsx } from "./salesXlsx";
 import { commission, expense, sale } from "../testing/reportFixtures";

@@ -6,11 +6,11 @@ export {
   periodWindow,
   filterTransactions,
   filterDatedEntries,
+  periodDays,
+  type PeriodDays,
   type ReportPeriod,
   type PeriodWindow,
 } from "./period";
-export { summarise, breakdown, type SalesSummary, type PeriodRow } from "./sales";
-export { periodDays, summaryOfDays, breakdownOfTotals, type PeriodDays } from "./periodTotals";
 export {
   ledger,
   categoryTotals,
@@ -21,7 +21,6 @@ export {
   type Deductions,
 } from "./ledger";
 export { formatDateTime, formatMoney, pdfSafeText } from "./text";
-export { saveReportBytes } from "./save";
 export { exportSalesReportPdf } from "./salesPdf";
 export { exportSalesReportXlsx } from "./salesXlsx";
 export { exportCommissionLedgerPdf } from "./ledgerPdf";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { buildDeductions, categoryTotals, ledger } from "./ledger";
-import { summarise } from "./sales";
+import { summarise } from "../figures/periodFigures";
 import { commission, expense, sale } from "../testing/reportFixtures";
 
 describe("ledger", () => {

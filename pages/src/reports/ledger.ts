@@ -1,7 +1,7 @@
 // The per-person commission ledger, the expense categories and a period's deductions.
 
 import type { Commission, Expense } from "../store/types";
-import type { SalesSummary } from "./sales";
+import type { SalesSummary } from "../figures/periodFigures";
 
 export interface PersonLedgerRow {
   name: string;

@@ -1,5 +1,6 @@
 // Report periods and the time windows that pick a period's records.
 
+import { localDateString } from "../store/calendar";
 import type { Transaction } from "../store/types";
 
 export type ReportPeriod = "today" | "week" | "month" | "year" | "custom";
@@ -110,4 +111,25 @@ export function filterDatedEntries<T extends { date: string }>(
 ): T[] {
   const window = periodWindow(period, from, to, now);
   return entries.filter((e) => inWindow(localMidnightOf(e.date), window));
+}
+
+export interface PeriodDays {
+  /** First and last local day of the window, YYYY-MM-DD. */
+  fromDay: string;
+  toDay: string;
+}
+
+/**
+ * The local days the period's window covers; null when it covers none (a custom
+ * From after its To, or a To before today without a From).
+ */
+export function periodDays(
+  period: ReportPeriod,
+  from = "",
+  to = "",
+  now: Date = new Date(),
+): PeriodDays | null {
+  const { start, end } = periodWindow(period, from, to, now);
+  if (!(start < end)) return null;
+  return { fromDay: localDateString(new Date(start)), toDay: localDateString(new Date(end - 1)) };
 }

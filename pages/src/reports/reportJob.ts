@@ -4,12 +4,13 @@
 // the counter. Where no worker can run, the same building runs on the page, a batch
 // at a time.
 
+import { platform } from "../platform";
 import { recordOpener, openTickets } from "../store/recordOpener";
 import { sealedTicketPages } from "../store/ticketPages";
 import type { Transaction } from "../store/types";
 import { buildReportDocument, documentFile, type DocumentOrder } from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
-import { downloadBytes, saveReportBytes } from "./save";
+import { downloadBytes } from "./save";
 
 /** Ticket rows read from the store per batch: each read is a round trip through the host,
  * so a year is read in few large batches. */
@@ -161,7 +162,5 @@ export async function exportDocument(
   const bytes = await buildDocument(order, source, options);
   options.signal?.throwIfAborted();
   const file = documentFile(order);
-  await saveReportBytes(bytes, file.name, file.filterName, file.extension, () =>
-    downloadBytes(bytes, file.name, file.mimeType),
-  );
+  await platform().saveFile(bytes, file, () => downloadBytes(bytes, file.name, file.mimeType));
 }

@@ -5,7 +5,7 @@ import { voidReasonText } from "../store/voidReasons";
 import type { CategoryFields, MemberMode, TicketVoid, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
 import { PdfReport } from "./pdfReport";
-import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
+import { memberCountLines, type PeriodRow, type SalesSummary } from "../figures/periodFigures";
 import {
   standingOf,
   voidedByText,
@@ -14,7 +14,7 @@ import {
   type WriteOptions,
 } from "./salesReport";
 import { savePdf } from "./saveDocument";
-import { counted, formatDateTime, formatMoney, pdfSafeText } from "./text";
+import { counted, formatDateTime, formatMoney, paymentText, pdfSafeText } from "./text";
 
 /** A ticket's counts in the mode's order, a missing count as 0: "2+1", "1/2/0". */
 function countCell(t: Transaction, mode: MemberMode): string {

@@ -2,7 +2,7 @@
 
 import type { MemberMode, TicketVoid, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
-import type { PeriodRow, SalesSummary } from "./sales";
+import type { PeriodRow, SalesSummary } from "../figures/periodFigures";
 
 /** What the ticket sales report prints besides its tickets. */
 export interface SalesReport {

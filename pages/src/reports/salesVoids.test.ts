@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
-import { standingTickets } from "../store/ticketFigures";
+import { standingTickets } from "../figures/dayTotal";
 import type { TicketVoid, Transaction } from "../store/types";
 import { dayOfSales } from "../testing/reportFixtures";
 import { pdfPages, readWorkbook, squeezedLines } from "../testing/reportReadBack";
 import { section } from "../testing/reportSections";
 import { buildDeductions } from "./ledger";
-import { breakdown, summarise } from "./sales";
+import { breakdown, summarise } from "../figures/periodFigures";
 import type { SalesReport } from "./salesReport";
 import { writeSalesReportPdf } from "./salesPdf";
 import { writeSalesReportXlsx } from "./salesXlsx";

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import type { MemberMode, Transaction } from "../store/types";
 import { buildDeductions } from "./ledger";
-import { breakdown, summarise } from "./sales";
+import { breakdown, summarise } from "../figures/periodFigures";
 import { buildSalesReportXlsx } from "./salesXlsx";
 import { commission, dayOfSales, expense, sale } from "../testing/reportFixtures";
 import { readWorkbook, type ReadCell } from "../testing/reportReadBack";

@@ -5,7 +5,7 @@ import { voidReasonText } from "../store/voidReasons";
 import type { CategoryFields, MemberMode, TicketVoid, Transaction } from "../store/types";
 import { commissionEntryRows, expenseEntryRows } from "./entryRows";
 import type { Deductions } from "./ledger";
-import { memberCountLines, paymentText, type PeriodRow, type SalesSummary } from "./sales";
+import { memberCountLines, type PeriodRow, type SalesSummary } from "../figures/periodFigures";
 import {
   standingOf,
   voidedByText,
@@ -14,7 +14,7 @@ import {
   type WriteOptions,
 } from "./salesReport";
 import { saveXlsx } from "./saveDocument";
-import { formatDateTime, generatedText, pdfSafeText, roundMoney } from "./text";
+import { formatDateTime, generatedText, paymentText, pdfSafeText, roundMoney } from "./text";
 import { buildWorkbook, type SheetData, type SheetRow } from "./workbook";
 
 /** The Transactions sheet's title row and cells by the mode's categories. */

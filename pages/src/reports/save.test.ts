@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { bytesToBase64, saveReportBytes } from "./save";
+import { platform } from "../platform";
+import { bytesToBase64 } from "../store/base64";
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -35,12 +36,16 @@ describe("bytesToBase64", () => {
   );
 });
 
-describe("saveReportBytes", () => {
+describe("platform().saveFile", () => {
   it("hands the whole document to the host's Save dialog with its name and file type", async () => {
     const calls = fakeHost(async () => true);
     const fallback = vi.fn();
     const bytes = pattern(20_001);
-    await saveReportBytes(bytes, "ticket-report-2026-03-11.pdf", "PDF Document", "pdf", fallback);
+    await platform().saveFile(
+      bytes,
+      { name: "ticket-report-2026-03-11.pdf", filterName: "PDF Document", extension: "pdf" },
+      fallback,
+    );
     expect(calls).toHaveLength(1);
     const [command, args] = calls[0]!;
     expect(command).toBe("save_report_file");
@@ -63,7 +68,11 @@ describe("saveReportBytes", () => {
     fakeHost(async () => false);
     const fallback = vi.fn();
     const errors = vi.spyOn(console, "error").mockImplementation(() => {});
-    await saveReportBytes(pattern(10), "a.xlsx", "Excel Spreadsheet", "xlsx", fallback);
+    await platform().saveFile(
+      pattern(10),
+      { name: "a.xlsx", filterName: "Excel Spreadsheet", extension: "xlsx" },
+      fallback,
+    );
     expect(fallback).not.toHaveBeenCalled();
     expect(errors).not.toHaveBeenCalled();
   });
@@ -75,7 +84,11 @@ describe("saveReportBytes", () => {
     });
     const fallback = vi.fn();
     const errors = vi.spyOn(console, "error").mockImplementation(() => {});
-    await saveReportBytes(pattern(10), "a.xlsx", "Excel Spreadsheet", "xlsx", fallback);
+    await platform().saveFile(
+      pattern(10),
+      { name: "a.xlsx", filterName: "Excel Spreadsheet", extension: "xlsx" },
+      fallback,
+    );
     expect(errors).toHaveBeenCalledWith(
       "save_report_file failed, falling back to browser download:",
       "Access is denied. (C:\\Reports\\a.xlsx)",
@@ -88,7 +101,11 @@ describe("saveReportBytes", () => {
     vi.stubGlobal("window", {});
     const fallback = vi.fn();
     const errors = vi.spyOn(console, "error").mockImplementation(() => {});
-    await saveReportBytes(pattern(10), "a.pdf", "PDF Document", "pdf", fallback);
+    await platform().saveFile(
+      pattern(10),
+      { name: "a.pdf", filterName: "PDF Document", extension: "pdf" },
+      fallback,
+    );
     expect(fallback).toHaveBeenCalledOnce();
     expect(errors).not.toHaveBeenCalled();
   });

@@ -1,8 +1,9 @@
 // Saves a finished PDF or workbook under its report name and the local date.
 
+import { platform } from "../platform";
 import { localDateString } from "../store/calendar";
 import type { PdfReport } from "./pdfReport";
-import { downloadBytes, saveReportBytes } from "./save";
+import { downloadBytes } from "./save";
 
 const XLSX_MIME = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
@@ -17,14 +18,16 @@ export function reportFileName(
 
 export async function savePdf(pdf: PdfReport, prefix: string): Promise<void> {
   const name = reportFileName(prefix, "pdf");
-  await saveReportBytes(pdf.bytes(), name, "PDF Document", "pdf", () => {
+  const file = { name, filterName: "PDF Document", extension: "pdf" };
+  await platform().saveFile(pdf.bytes(), file, () => {
     pdf.doc.save(name);
   });
 }
 
 export async function saveXlsx(bytes: Uint8Array, prefix: string): Promise<void> {
   const name = reportFileName(prefix, "xlsx");
-  await saveReportBytes(bytes, name, "Excel Spreadsheet", "xlsx", () => {
+  const file = { name, filterName: "Excel Spreadsheet", extension: "xlsx" };
+  await platform().saveFile(bytes, file, () => {
     downloadBytes(bytes, name, XLSX_MIME);
   });
 }

@@ -1,4 +1,6 @@
-// How reports write dates, money and text for the PDF's standard font.
+// How reports write dates, money, payments and text for the PDF's standard font.
+
+import type { Transaction } from "../store/types";
 
 const pad2 = (n: number) => String(n).padStart(2, "0");
 
@@ -58,4 +60,9 @@ export function pdfSafeText(text: string): string {
 /** "1 ticket", "2 tickets": the singular only for exactly one. */
 export function counted(count: number, singular: string, plural: string): string {
   return `${count} ${count === 1 ? singular : plural}`;
+}
+
+/** The payment method as the reports print it: upper case, CASH when missing. */
+export function paymentText(transaction: Transaction): string {
+  return (transaction.payment_method ?? "cash").toUpperCase();
 }

@@ -2,7 +2,7 @@ import { afterEach, expect, it, vi } from "vitest";
 import { buildExpensesReportXlsx } from "./expensesXlsx";
 import { buildDeductions } from "./ledger";
 import { buildCommissionLedgerXlsx } from "./ledgerXlsx";
-import { summarise } from "./sales";
+import { summarise } from "../figures/periodFigures";
 import { buildSalesReportXlsx } from "./salesXlsx";
 import { readWorkbook } from "../testing/reportReadBack";
 

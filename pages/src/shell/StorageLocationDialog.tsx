@@ -1,50 +1,18 @@
-import { ArrowRight, Check, Folder, FolderOpen } from "lucide-preact";
+import { ArrowRight, Check, Folder } from "lucide-preact";
 import { useEffect, useRef } from "preact/hooks";
+import { FolderField } from "../frame/FolderField";
+import type { StorageFolders } from "../platform";
 import "./storage-location-dialog.css";
 
 interface Props {
+  folders: Pick<StorageFolders, "pick">;
   dbDir: string;
   backupDir: string;
   saving: boolean;
-  onBrowseDb: () => void;
-  onBrowseBackup: () => void;
+  onPickDb: (path: string) => void;
+  onPickBackup: (path: string) => void;
   onUseDefaults: () => void;
   onSave: () => void;
-}
-
-function FolderField(props: {
-  id: string;
-  label: string;
-  value: string;
-  placeholder: string;
-  disabled: boolean;
-  onBrowse: () => void;
-}) {
-  return (
-    <div class="storage-field">
-      <label for={props.id}>{props.label}</label>
-      <div class="storage-field-row">
-        <input
-          id={props.id}
-          type="text"
-          readOnly
-          value={props.value}
-          placeholder={props.placeholder}
-          title={props.value || undefined}
-        />
-        <button
-          type="button"
-          class="btn btn-outline storage-browse"
-          title="Browse"
-          aria-label={`Browse for the ${props.label.toLowerCase()}`}
-          disabled={props.disabled}
-          onClick={props.onBrowse}
-        >
-          <FolderOpen size={18} aria-hidden="true" />
-        </button>
-      </div>
-    </div>
-  );
 }
 
 /** The first-run choice of the database and backup folders. */
@@ -70,20 +38,24 @@ export function StorageLocationDialog(props: Props) {
           choose custom folders.
         </p>
         <FolderField
+          look="dialog"
           id="storage-db-dir"
           label="Database folder"
           value={props.dbDir}
           placeholder="Default (next to app)"
           disabled={props.saving}
-          onBrowse={props.onBrowseDb}
+          folders={props.folders}
+          onPick={props.onPickDb}
         />
         <FolderField
+          look="dialog"
           id="storage-backup-dir"
           label="Backup folder"
           value={props.backupDir}
           placeholder="Default (next to app, /backups)"
           disabled={props.saving}
-          onBrowse={props.onBrowseBackup}
+          folders={props.folders}
+          onPick={props.onPickBackup}
         />
         <div class="storage-actions">
           <button

@@ -1,42 +1,39 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
-import { hasHost, invokeHost } from "../store/bridge";
+import { platform } from "../platform";
 import { StorageLocationDialog } from "./StorageLocationDialog";
 
-interface DataPaths {
-  db_dir?: string;
-  backup_dir?: string;
-}
-
 /**
- * On the first start under the desktop host, asks where the database and the
- * backups go. The rest of the start runs underneath the dialog meanwhile.
+ * On the first start where the records live in folders of the person's (the desktop host),
+ * asks where the database and the backups go. The rest of the start runs underneath the
+ * dialog meanwhile.
  */
 export function StorageLocationSetup({ children }: { children: ComponentChildren }) {
-  const [checked, setChecked] = useState(() => !hasHost());
+  const [folders] = useState(() => platform().folders);
+  const [checked, setChecked] = useState(() => folders === null);
   const [open, setOpen] = useState(false);
   const [dbDir, setDbDir] = useState("");
   const [backupDir, setBackupDir] = useState("");
   const [saving, setSaving] = useState(false);
 
   useEffect(() => {
-    if (!hasHost()) return;
+    if (folders === null) return;
     let live = true;
     // Fire and forget: each question to the host that fails is caught and logged.
     void (async () => {
-      let configured: unknown;
+      let chosen: boolean;
       try {
-        configured = await invokeHost("paths_configured");
+        chosen = await folders.chosen();
       } catch (error) {
         console.warn("[storage] could not ask the host whether the folders are chosen", error);
-        configured = true;
+        chosen = true;
       }
-      if (configured === false) {
+      if (!chosen) {
         try {
-          const paths = await invokeHost<DataPaths | null>("get_data_paths");
+          const paths = await folders.read();
           if (live) {
-            setDbDir(paths?.db_dir ?? "");
-            setBackupDir(paths?.backup_dir ?? "");
+            setDbDir(paths.db_dir ?? "");
+            setBackupDir(paths.backup_dir ?? "");
           }
         } catch (error) {
           console.warn("[storage] could not read the default folders", error);
@@ -48,21 +45,12 @@ export function StorageLocationSetup({ children }: { children: ComponentChildren
     return () => {
       live = false;
     };
-  }, []);
+  }, [folders]);
 
-  const browse = async (apply: (path: string) => void) => {
-    try {
-      const path = await invokeHost<string | null>("pick_folder");
-      if (typeof path === "string" && path !== "") apply(path);
-    } catch (error) {
-      console.warn("[storage] the folder picker failed", error);
-    }
-  };
-
-  const save = async (command: "accept_default_paths" | "set_data_paths") => {
+  const save = async (keep: () => Promise<void>) => {
     setSaving(true);
     try {
-      await invokeHost(command, command === "set_data_paths" ? { dbDir, backupDir } : {});
+      await keep();
       setOpen(false);
     } catch (error) {
       console.warn("[storage] the folder choice was not saved", error);
@@ -75,15 +63,16 @@ export function StorageLocationSetup({ children }: { children: ComponentChildren
   return (
     <>
       {children}
-      {open && (
+      {open && folders && (
         <StorageLocationDialog
+          folders={folders}
           dbDir={dbDir}
           backupDir={backupDir}
           saving={saving}
-          onBrowseDb={() => void browse(setDbDir)}
-          onBrowseBackup={() => void browse(setBackupDir)}
-          onUseDefaults={() => void save("accept_default_paths")}
-          onSave={() => void save("set_data_paths")}
+          onPickDb={setDbDir}
+          onPickBackup={setBackupDir}
+          onUseDefaults={() => void save(() => folders.takeDefaults())}
+          onSave={() => void save(() => folders.save({ dbDir, backupDir }))}
         />
       )}
     </>

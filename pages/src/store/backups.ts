@@ -1,17 +1,10 @@
-// Backups. With the host: consistent copies of the record database made by the host
-// ("backup_" + ms + ".bak" in the backup folder); backup files of older versions,
-// which are backup documents, still list and restore. Without the host: backup
-// documents in the browser (browserBackups.ts). Retention is the same in both.
+// Backups, on the platform's shelf: with the host, consistent copies of the record database
+// made by the host ("backup_" + ms + ".bak" in the backup folder), beside the backup documents
+// of older versions, which still list and restore; without it, backup documents in the
+// browser. Retention is the same in both.
 
-import { hasHost, invokeHost } from "./bridge";
+import { platform, type ShelvedBackup } from "../platform";
 import { buildBackupDocument, documentTextBatch, type RestoreOutcome } from "./backupDocument";
-import {
-  browserBackupKeys,
-  deleteBrowserBackup,
-  momentOfBackupKey,
-  putBrowserBackup,
-  readBrowserBackup,
-} from "./browserBackups";
 import { queuedWrite } from "./recordIo";
 import { isPlainObject } from "./recordPlaces";
 import type { BackupDuzov } from "./types";
@@ -49,16 +42,8 @@ export interface BackupOptions {
  * Makes a backup now. Gives its file name or key; null when the host found nothing
  * changed since its newest backup. Errors reach the caller.
  */
-export async function backupNow(options: BackupOptions = {}): Promise<string | null> {
-  if (hasHost()) {
-    const name =
-      options.keep === undefined
-        ? await invokeHost<unknown>("record_backup")
-        : await invokeHost<unknown>("record_backup_keeping", { keep: options.keep });
-    return typeof name === "string" ? name : null;
-  }
-  const now = new Date();
-  return putBrowserBackup(now, await buildBackupDocument(now), options.keep);
+export function backupNow(options: BackupOptions = {}): Promise<string | null> {
+  return platform().backups.make(buildBackupDocument, options.keep);
 }
 
 function backupLine(key: string, millis: number, labels: Intl.DateTimeFormat): BackupDuzov {
@@ -67,47 +52,20 @@ function backupLine(key: string, millis: number, labels: Intl.DateTimeFormat): B
   return { key, timestamp: valid.toISOString(), label: labels.format(valid) };
 }
 
-/** The leading decimal integer of the text, as the name carries it; 0 when there is none. */
-function momentOf(text: string): number {
-  const millis = Number.parseInt(text, 10);
-  return Number.isNaN(millis) ? 0 : millis;
-}
-
 /** Backups newest first: the files with the host, the browser's own without it. */
 export async function listBackups(): Promise<BackupDuzov[]> {
   const labels = new Intl.DateTimeFormat("en-IN", LABEL_OPTIONS);
-  if (hasHost()) {
-    const names = await invokeHost<string[]>("list_backup_files");
-    return names.map((name) =>
-      backupLine(name, momentOf(name.replace("backup_", "").replace(".bak", "")), labels),
-    );
-  }
-  return (await browserBackupKeys()).map((key) => backupLine(key, momentOfBackupKey(key), labels));
+  const backups = await platform().backups.list();
+  return backups.map(({ key, millis }) => backupLine(key, millis, labels));
 }
 
-interface DatabaseCheck {
-  format: "database";
-  probe: { kind: string; id: string; body: string } | null;
+function openBackup(key: string): Promise<ShelvedBackup> {
+  return platform().backups.open(key, RESTORED_KINDS);
 }
 
-type BackupCheck = DatabaseCheck | { format: "document" };
-
-async function checkBackupFile(filename: string): Promise<BackupCheck> {
-  const answer = await invokeHost<unknown>("check_backup_file", {
-    filename,
-    probeKinds: RESTORED_KINDS,
-  });
-  if (isPlainObject(answer) && answer.format === "document") return { format: "document" };
-  if (isPlainObject(answer) && answer.format === "database") {
-    const probe = answer.probe;
-    if (probe === null) return { format: "database", probe: null };
-    if (isPlainObject(probe) && typeof probe.body === "string") {
-      return { format: "database", probe: probe as DatabaseCheck["probe"] };
-    }
-  }
-  throw new Error(
-    `The host gave an answer about ${filename} that this version does not understand.`,
-  );
+/** True when the probed row of a database copy does not open under this machine's passphrase. */
+function madeElsewhere(backup: ShelvedBackup & { form: "database" }): boolean {
+  return backup.probe !== null && decryptEnvelope(backup.probe) === null;
 }
 
 function foreignBackup(name: string): string {
@@ -121,20 +79,11 @@ async function restoreDocument(name: string, text: string | null): Promise<Resto
   return { ok: true };
 }
 
-async function restoreHostBackup(filename: string): Promise<RestoreOutcome> {
-  const check = await checkBackupFile(filename);
-  if (check.format === "document") {
-    return restoreDocument(
-      filename,
-      await invokeHost<string | null>("load_backup_file", { filename }),
-    );
-  }
-  if (check.probe && decryptEnvelope(check.probe.body) === null) {
-    return { ok: false, reason: foreignBackup(filename) };
-  }
-  await queuedWrite(undefined, () =>
-    invokeHost("restore_backup_file", { filename, kinds: RESTORED_KINDS }),
-  );
+async function restoreShelved(key: string): Promise<RestoreOutcome> {
+  const backup = await openBackup(key);
+  if (backup.form === "document") return restoreDocument(key, await backup.text());
+  if (madeElsewhere(backup)) return { ok: false, reason: foreignBackup(key) };
+  await queuedWrite(undefined, () => backup.restore(RESTORED_KINDS));
   return { ok: true };
 }
 
@@ -145,9 +94,7 @@ async function restoreHostBackup(filename: string): Promise<RestoreOutcome> {
  */
 export async function restoreBackup(key: string): Promise<RestoreOutcome> {
   try {
-    return hasHost()
-      ? await restoreHostBackup(key)
-      : await restoreDocument(key, await readBrowserBackup(key));
+    return await restoreShelved(key);
   } catch (error) {
     return { ok: false, reason: `The backup ${key} was not restored: ${textOf(error)}` };
   }
@@ -172,19 +119,10 @@ function documentTickets(text: string | null): number | null {
  */
 export async function backupTicketCount(key: string): Promise<number | null> {
   try {
-    if (!hasHost()) return documentTickets(await readBrowserBackup(key));
-    const check = await checkBackupFile(key);
-    if (check.format === "document") {
-      return documentTickets(
-        await invokeHost<string | null>("load_backup_file", { filename: key }),
-      );
-    }
-    if (check.probe && decryptEnvelope(check.probe.body) === null) return null;
-    const count = await invokeHost<unknown>("count_backup_rows", {
-      filename: key,
-      kind: "transaction",
-    });
-    return typeof count === "number" && Number.isInteger(count) && count >= 0 ? count : null;
+    const backup = await openBackup(key);
+    if (backup.form === "document") return documentTickets(await backup.text());
+    if (madeElsewhere(backup)) return null;
+    return await backup.countRows("transaction");
   } catch (error) {
     console.warn(`[backup] the tickets of ${key} could not be counted`, error);
     return null;
@@ -194,13 +132,11 @@ export async function backupTicketCount(key: string): Promise<number | null> {
 /** True when the backup could be restored here now (for the damaged-database notice). */
 async function isRestorable(key: string, wholeDatabase: boolean): Promise<boolean> {
   try {
-    if (!hasHost()) {
-      return typeof documentTextBatch(key, await readBrowserBackup(key)) !== "string";
-    }
-    const check = await checkBackupFile(key);
+    const backup = await openBackup(key);
+    if (backup.form === "database") return !madeElsewhere(backup);
     // Only a database copy can stand in for a damaged database file.
-    if (check.format === "document") return !wholeDatabase;
-    return check.probe === null || decryptEnvelope(check.probe.body) !== null;
+    if (!backup.atHand) return !wholeDatabase;
+    return typeof documentTextBatch(key, await backup.text()) !== "string";
   } catch {
     return false;
   }
@@ -220,12 +156,8 @@ export async function newestRestorableBackup(wholeDatabase = false): Promise<Bac
   return null;
 }
 
-export async function deleteBackup(key: string): Promise<void> {
-  if (hasHost()) {
-    await invokeHost("delete_backup_file", { filename: key });
-    return;
-  }
-  await deleteBrowserBackup(key);
+export function deleteBackup(key: string): Promise<void> {
+  return platform().backups.remove(key);
 }
 
 export { buildBackupDocument };

@@ -6,7 +6,7 @@ import { sealedPut } from "./recordIo";
 import { setRecordRows } from "./rowStore";
 import { faultyRows } from "../testing/faultyRows";
 import { freshStore, type FreshStore } from "../testing/freshStore";
-import { emptyDayTotal, noFigures } from "./ticketFigures";
+import { emptyDayTotal, noFigures } from "../figures/dayTotal";
 import {
   addTransaction,
   clearTransactions,

@@ -8,7 +8,13 @@ import { localDateString } from "./calendar";
 import { openRecord, quietWrite, sealedPut, storedRowsOf } from "./recordIo";
 import { recordRows } from "./rowStore";
 import { RowConflict, type RecordRows, type RowWrite } from "./rows";
-import { emptyDayTotal, parseDayTotal, withTicket, withVoid, type DayTotal } from "./ticketFigures";
+import {
+  emptyDayTotal,
+  parseDayTotal,
+  withTicket,
+  withVoid,
+  type DayTotal,
+} from "../figures/dayTotal";
 import type { Transaction } from "./types";
 import { decryptEnvelope } from "./values";
 

@@ -2,7 +2,7 @@
 // host, a random one kept for good in a plain browser. It lives in the device row
 // (scrambled, not an envelope) and, once settled, in memory.
 
-import { hasHost, invokeHost } from "./bridge";
+import { platform } from "../platform";
 import { queuedWrite } from "./recordIo";
 import { recordRows } from "./rowStore";
 import { RowConflict, type RowWrite } from "./rows";
@@ -30,12 +30,10 @@ export async function readDeviceRow(): Promise<{ body: string | null; id: string
   return { body, id: body ? descrambleDeviceId(body) : "" };
 }
 
-/** The machine's identifier from the host; "" without the host or when it gives none. */
+/** The machine's identifier from the platform; "" when it has none or cannot give it. */
 export async function machineId(): Promise<string> {
-  if (!hasHost()) return "";
   try {
-    const id = await invokeHost("get_machine_id");
-    return typeof id === "string" ? id : "";
+    return await platform().machineId();
   } catch (error) {
     console.warn("Could not read the machine identifier; using the stored one:", error);
     return "";

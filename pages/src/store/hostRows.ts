@@ -1,7 +1,7 @@
 // The rows of the desktop host's SQLite database, through the record bridge commands.
 // Every argument crosses as text; the host checks them again.
 
-import { invokeHost } from "./bridge";
+import { hostCommands } from "../platform/hostCommands";
 import { checkBatch, checkDayRange, checkId, checkKind, checkQuery } from "./rowChecks";
 import {
   RowConflict,
@@ -11,31 +11,24 @@ import {
   type RowQuery,
   type RowStoreStatus,
   type RowWrite,
-  type StoredRow,
 } from "./rows";
 
 const CONFLICT = "conflict:";
 
 /** The host's rejection as an Error: a failed `expect` as a RowConflict. */
 function hostFailure(error: unknown): Error {
+  if (error instanceof Error) return error;
   const text = typeof error === "string" ? error : String(error);
   return text.startsWith(CONFLICT) ? new RowConflict(text) : new Error(text);
 }
 
-async function call(command: Parameters<typeof invokeHost>[0], args: Record<string, string>) {
+/** The command's checked reply; the host's refusal as an Error. */
+async function call<T>(command: () => Promise<T>): Promise<T> {
   try {
-    return await invokeHost(command, args);
+    return await command();
   } catch (error) {
     throw hostFailure(error);
   }
-}
-
-function unexpected(command: string, value: unknown): Error {
-  return new Error(`The host answered ${command} with ${JSON.stringify(value) ?? "nothing"}`);
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
 /** Only the contract's fields cross, whatever else the caller's objects hold. */
@@ -51,66 +44,41 @@ function batchText(batch: readonly RowWrite[]): string {
   );
 }
 
-function storedRow(value: unknown): StoredRow | null {
-  if (!isRecord(value)) return null;
-  const { id, day, created, body } = value;
-  if (typeof id !== "string" || typeof day !== "string") return null;
-  if (typeof created !== "string" || typeof body !== "string") return null;
-  return { id, day, created, body };
-}
-
 export function createHostRows(): RecordRows {
   async function status(): Promise<RowStoreStatus> {
-    const value = await call("record_status", {});
-    if (isRecord(value) && (value.state === "ready" || value.state === "damaged")) {
-      const { state, file, reason } = value;
-      if (typeof file === "string" && (typeof reason === "string" || reason === null))
-        return { state, file, reason };
-    }
-    throw unexpected("record_status", value);
+    return call(() => hostCommands.record_status());
   }
 
   async function write(batch: readonly RowWrite[]): Promise<void> {
     checkBatch(batch);
-    await call("record_write", { batch: batchText(batch) });
+    await call(() => hostCommands.record_write({ batch: batchText(batch) }));
   }
 
   async function read(kind: string, id: string): Promise<string | null> {
     checkKind(kind);
     checkId(id);
-    const value = await call("record_read", { kind, id });
-    if (typeof value === "string" || value === null) return value;
-    throw unexpected("record_read", value);
+    return call(() => hostCommands.record_read({ kind, id }));
   }
 
   async function query(request: RowQuery): Promise<RowPage> {
     checkQuery(request);
-    const value = await call("record_query", {
-      kind: request.kind,
-      fromDay: request.fromDay ?? "",
-      toDay: request.toDay ?? "",
-      cursor: request.cursor ?? "",
-      limit: String(request.limit),
-    });
-    if (isRecord(value) && Array.isArray(value.rows)) {
-      const rows = value.rows.map(storedRow);
-      const next = value.next;
-      if (rows.every((row) => row !== null) && (typeof next === "string" || next === null))
-        return { rows, next };
-    }
-    throw unexpected("record_query", value);
+    return call(() =>
+      hostCommands.record_query({
+        kind: request.kind,
+        fromDay: request.fromDay ?? "",
+        toDay: request.toDay ?? "",
+        cursor: request.cursor ?? "",
+        limit: String(request.limit),
+      }),
+    );
   }
 
   async function count(kind: string, range: DayRange = {}): Promise<number> {
     checkKind(kind);
     checkDayRange(range);
-    const value = await call("record_count", {
-      kind,
-      fromDay: range.fromDay ?? "",
-      toDay: range.toDay ?? "",
-    });
-    if (typeof value === "number" && Number.isInteger(value) && value >= 0) return value;
-    throw unexpected("record_count", value);
+    return call(() =>
+      hostCommands.record_count({ kind, fromDay: range.fromDay ?? "", toDay: range.toDay ?? "" }),
+    );
   }
 
   return { status, write, read, query, count };

@@ -65,8 +65,6 @@ export { recordOpener, adoptRecordOpener, openTickets } from "./recordOpener";
 export type { RecordOpener } from "./recordOpener";
 export { readDayTotals as getDayTotals, calendarDays } from "./dayTotals";
 export type { DaySpan, RebuildProgress } from "./dayTotals";
-export { isCashPayment, ticketsOf, standingTickets } from "./ticketFigures";
-export type { DayTotal, TicketFigures } from "./ticketFigures";
 export {
   getCommissions,
   addCommission,
@@ -99,7 +97,5 @@ export {
 } from "./backups";
 export type { RestoreOutcome, BackupOptions } from "./backups";
 export { BACKUPS_KEPT } from "./backupRetention";
-export { hasHost, invokeHost } from "./bridge";
-export type { HostCommand } from "./bridge";
 export type { DayRange } from "./rows";
 export type * from "./types";

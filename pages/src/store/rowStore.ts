@@ -1,19 +1,16 @@
-// Which rows the store uses: the host's database inside the desktop host, IndexedDB
-// in a plain browser. Chosen at the first call and kept for the page's life.
+// Which rows the store uses: the platform's (the host's database inside the desktop host,
+// IndexedDB in a plain browser), unless tests or benchmarks put others under it.
 
-import { hasHost } from "./bridge";
-import { createBrowserRows } from "./browserRows";
-import { createHostRows } from "./hostRows";
+import { platform } from "../platform";
 import type { RecordRows } from "./rows";
 
-let chosen: RecordRows | undefined;
+let replaced: RecordRows | undefined;
 
 export function recordRows(): RecordRows {
-  chosen ??= hasHost() ? createHostRows() : createBrowserRows();
-  return chosen;
+  return replaced ?? platform().rows;
 }
 
-/** Puts other rows under the store (tests, benchmarks); undefined chooses afresh on next use. */
+/** Puts other rows under the store (tests, benchmarks); undefined gives back the platform's. */
 export function setRecordRows(rows: RecordRows | undefined): void {
-  chosen = rows;
+  replaced = rows;
 }

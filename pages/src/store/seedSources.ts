@@ -2,10 +2,7 @@
 // storage, and a snapshot of those keys in the seed-format database file (through
 // the host) or in the browser database "morvane-persist". Read only, never changed.
 
-import { hasHost, invokeHost } from "./bridge";
-import { openExistingDatabase, settled } from "./browserDatabase";
-import { openWithPassphrase } from "./envelope";
-import { databasePassphrase } from "./secrets";
+import { platform } from "../platform";
 import { localArea } from "./storage";
 
 export const OLD_KEYS = {
@@ -23,10 +20,6 @@ export const OLD_MESSAGING_KEYS = {
   sms: "zq_msg_sms",
   whatsapp: "zq_msg_whatsapp",
 } as const;
-
-const SEED_DB_NAME = "morvane-persist";
-const SEED_DB_STORE = "kv";
-const SEED_DB_KEY = "all_data";
 
 const KNOWN_KEYS = new Set<string>([
   ...Object.values(OLD_KEYS),
@@ -66,36 +59,11 @@ function snapshotValues(text: string | null): Map<string, string> {
   return values;
 }
 
-/** The snapshot text of the database file: sealed untagged under the database passphrase, or plain. */
-export function seedFileText(loaded: unknown): string | null {
-  if (typeof loaded !== "string" || loaded === "") return null;
-  const plain = openWithPassphrase(loaded.trim(), databasePassphrase);
-  if (plain) return plain;
-  return /^\s*\{/.test(loaded) ? loaded : null;
-}
-
-async function browserSnapshotText(): Promise<string | null> {
-  const db = await openExistingDatabase(SEED_DB_NAME);
-  if (!db) return null;
-  try {
-    if (!db.objectStoreNames.contains(SEED_DB_STORE)) return null;
-    const value: unknown = await settled(
-      db.transaction(SEED_DB_STORE, "readonly").objectStore(SEED_DB_STORE).get(SEED_DB_KEY),
-    );
-    return typeof value === "string" ? value : null;
-  } catch {
-    return null;
-  } finally {
-    db.close();
-  }
-}
-
 /**
  * The old records of the seed-format database, by key. A file that cannot be read
  * as a snapshot holds nothing; a failing host call rejects, so the import waits
  * for a start at which the file can be read.
  */
 export async function seedFileValues(): Promise<Map<string, string>> {
-  if (!hasHost()) return snapshotValues(await browserSnapshotText());
-  return snapshotValues(seedFileText(await invokeHost("load_db")));
+  return snapshotValues(await platform().seedSnapshot());
 }

@@ -8,7 +8,7 @@ import { dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
 import { openRecord, queuedWrite, readRecordList, sealedPut, storedRowsOf } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
 import { RowConflict, type DayRange, type RecordRows, type RowWrite } from "./rows";
-import { withVoid } from "./ticketFigures";
+import { withVoid } from "../figures/dayTotal";
 import type { TicketReprint, TicketVoid, Transaction, VoidedBy, VoidReason } from "./types";
 import { VOID_REASONS } from "./types";
 import { voidReasonText } from "./voidReasons";

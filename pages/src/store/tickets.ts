@@ -7,7 +7,7 @@ import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotal
 import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
 import { RowConflict, type DayRange, type RowWrite } from "./rows";
-import { emptyDayTotal, withTicket } from "./ticketFigures";
+import { emptyDayTotal, withTicket } from "../figures/dayTotal";
 import type { Transaction, TransactionInput } from "./types";
 import { decryptEnvelope } from "./values";
 

@@ -5,7 +5,8 @@
 
 /* eslint-disable @typescript-eslint/only-throw-error -- the host rejects with its error text, a string, and so does its stand-in */
 
-import type { HostCommand } from "../store/bridge";
+import { setPlatform } from "../platform";
+import type { HostCommand } from "../platform/hostBridge";
 import { backupsToKeep } from "../store/backupRetention";
 import { recordRows } from "../store/rowStore";
 import { RECORD_KINDS, type RecordKind, type RecordRow, type RowWrite } from "../store/rows";
@@ -66,6 +67,7 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
     uninstall: () => {
       // eslint-disable-next-line no-restricted-syntax -- the fake stands in for the host's own bridge object
       delete window.__DUZOV_HOST__;
+      setPlatform(undefined);
     },
   };
 
@@ -174,5 +176,7 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
 
   // eslint-disable-next-line no-restricted-syntax -- the fake stands in for the host's own bridge object
   window.__DUZOV_HOST__ = { invoke };
+  // The platform is chosen afresh, as by a page that starts under this host.
+  setPlatform(undefined);
   return host;
 }

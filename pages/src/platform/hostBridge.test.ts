@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { invokeHost, unansweredText, type HostCommand } from "./bridge";
+import { invokeHost, unansweredText, type HostCommand } from "./hostBridge";
 
 // A host that answers only the commands it is told to, when it is told to.
 function stallingHost() {
@@ -51,7 +51,7 @@ describe("invokeHost when the program does not answer", () => {
     async (command) => {
       const pending = stallingHost();
       let settled = false;
-      const call = invokeHost<string>(command).finally(() => (settled = true));
+      const call = invokeHost(command).finally(() => (settled = true));
       await vi.advanceTimersByTimeAsync(10 * 60_000);
       expect(settled).toBe(false);
       pending.get(command)?.("chosen");
@@ -61,7 +61,7 @@ describe("invokeHost when the program does not answer", () => {
 
   test("an answer in time is the answer, and no late error follows", async () => {
     const pending = stallingHost();
-    const call = invokeHost<boolean>("paths_configured");
+    const call = invokeHost("paths_configured");
     await vi.advanceTimersByTimeAsync(14_000);
     pending.get("paths_configured")?.(true);
     expect(await call).toBe(true);

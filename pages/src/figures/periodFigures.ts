@@ -1,12 +1,18 @@
-// The sales summary and the day or month breakdown of a period's transactions.
+// A period's sales summary and its day or month breakdown: from the stored day totals (the
+// Reports tab), or from the tickets themselves (the counter's day, the documents' lists), by
+// the same sums.
 
+import type { ReportPeriod } from "../reports/period";
 import { localDateString } from "../store/calendar";
 import { countingMode, hasSeveralCategories } from "../store/countingModes";
-import { isCashPayment, noFigures, type TicketFigures } from "../store/ticketFigures";
 import type { MemberMode, Transaction } from "../store/types";
-import type { ReportPeriod } from "./period";
-
-export { isCashPayment };
+import {
+  isCashPayment,
+  noFigures,
+  type DayTotal,
+  type PaymentFigures,
+  type TicketFigures,
+} from "./dayTotal";
 
 export interface SalesSummary {
   total_transactions: number;
@@ -29,11 +35,6 @@ export interface PeriodRow {
   revenue: number;
 }
 
-/** The payment method as the reports print it: upper case, CASH when missing. */
-export function paymentText(transaction: Transaction): string {
-  return (transaction.payment_method ?? "cash").toUpperCase();
-}
-
 /** The summary's count lines of a member mode: label and value ("Total Adults"). */
 export function memberCountLines(summary: SalesSummary, mode: MemberMode): [string, number][] {
   const lines = countingMode(mode).categories.map((c): [string, number] => [
@@ -42,12 +43,6 @@ export function memberCountLines(summary: SalesSummary, mode: MemberMode): [stri
   ]);
   if (hasSeveralCategories(mode)) lines.push(["Total Persons", summary.total_members]);
   return lines;
-}
-
-/** Figures by payment method: one ticket's, or one day's totals. */
-export interface PaymentFigures {
-  cash: TicketFigures;
-  upi: TicketFigures;
 }
 
 /** The summary of tickets given as their figures by payment method. */
@@ -105,8 +100,13 @@ export function summarise(transactions: readonly Transaction[]): SalesSummary {
   return summaryOfFigures(ticketFigures(transactions));
 }
 
+/** The summary of the tickets the day totals count. */
+export function summaryOfDays(totals: readonly DayTotal[]): SalesSummary {
+  return summaryOfFigures(totals);
+}
+
 /** The figures of one local day (YYYY-MM-DD) that go into a breakdown row. */
-export interface DayFigures {
+export interface BreakdownDay {
   day: string;
   count: number;
   members: number;
@@ -117,7 +117,7 @@ export interface DayFigures {
  * One row per local calendar day, or per local month for "year", oldest first, from
  * figures of single days (a ticket each, or a day's totals).
  */
-export function breakdownOfDays(days: Iterable<DayFigures>, period: ReportPeriod): PeriodRow[] {
+export function breakdownOfDays(days: Iterable<BreakdownDay>, period: ReportPeriod): PeriodRow[] {
   const byMonth = period === "year";
   const groups = new Map<string, { first: Date; row: PeriodRow }>();
   for (const figures of days) {
@@ -145,7 +145,7 @@ export function breakdownOfDays(days: Iterable<DayFigures>, period: ReportPeriod
     }));
 }
 
-function* ticketDays(transactions: readonly Transaction[]): Generator<DayFigures> {
+function* ticketDays(transactions: readonly Transaction[]): Generator<BreakdownDay> {
   for (const t of transactions) {
     const at = new Date(t.transaction_date);
     if (Number.isNaN(at.getTime())) continue;
@@ -158,4 +158,21 @@ function* ticketDays(transactions: readonly Transaction[]): Generator<DayFigures
  */
 export function breakdown(transactions: readonly Transaction[], period: ReportPeriod): PeriodRow[] {
   return breakdownOfDays(ticketDays(transactions), period);
+}
+
+const both = (total: DayTotal, field: keyof TicketFigures) => total.cash[field] + total.upi[field];
+
+/** The breakdown rows of the day totals: by day, or by month for "year". */
+export function breakdownOfTotals(totals: readonly DayTotal[], period: ReportPeriod): PeriodRow[] {
+  return breakdownOfDays(
+    totals
+      .filter((total) => both(total, "tickets") > 0)
+      .map((total) => ({
+        day: total.day,
+        count: both(total, "tickets"),
+        members: both(total, "members"),
+        revenue: both(total, "amount"),
+      })),
+    period,
+  );
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
-import { breakdown, memberCountLines, summarise, type SalesSummary } from "./sales";
+import { breakdown, memberCountLines, summarise, type SalesSummary } from "./periodFigures";
 import { sale } from "../testing/reportFixtures";
 
 useIndiaClock();

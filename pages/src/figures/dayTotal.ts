@@ -1,7 +1,8 @@
-// A day's ticket figures by payment method, kept as one row beside the day's tickets:
-// a period's tiles and breakdown then read one row per day, not every ticket.
+// A day's ticket figures by payment method, kept as one row beside the day's tickets (the
+// store's day totals): a period's tiles and breakdown then read one row per day, not every
+// ticket. The voided tickets are out of the figures and still among the rows counted.
 
-import type { Transaction } from "./types";
+import type { Transaction } from "../store/types";
 
 export interface TicketFigures {
   tickets: number;
@@ -13,13 +14,17 @@ export interface TicketFigures {
   females: number;
 }
 
-export interface DayTotal {
+/** Figures by payment method: one ticket's, or one day's totals. */
+export interface PaymentFigures {
+  cash: TicketFigures;
+  upi: TicketFigures;
+}
+
+export interface DayTotal extends PaymentFigures {
   /** The tickets' serial day, YYYY-MM-DD. */
   day: string;
   /** The day's ticket rows these figures account for, rows that do not open here included. */
   rows: number;
-  cash: TicketFigures;
-  upi: TicketFigures;
 }
 
 const FIGURE_FIELDS: readonly (keyof TicketFigures)[] = [

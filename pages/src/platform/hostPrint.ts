@@ -3,12 +3,8 @@
 // the order asked, so tickets come out of the printer in their numbers' order.
 
 import { createTicketFrame } from "./printTicket";
-import {
-  printDocumentOnHost,
-  printWindowPageOnHost,
-  type PrinterSource,
-  type PrintOutcome,
-} from "./printBridge";
+import { printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
+import type { PrinterSource, PrintOutcome } from "./printing";
 
 /** A frame whose document never reports its load prints after this wait anyway. */
 const LOAD_PATIENCE_MS = 2000;

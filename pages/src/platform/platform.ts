@@ -1,0 +1,114 @@
+// What the pages can do on the machine they run on, as one object: inside the desktop host
+// (its record database, backup folder, printers, Save dialog and folders) or in a plain
+// browser (IndexedDB, the browser's print dialog and downloads). Chosen once, at the first
+// call, and kept for the page's life; every screen and the store ask it, never which one runs.
+
+import type { RecordRows } from "../store/rows";
+import { createBrowserPlatform } from "./browserPlatform";
+import { createDesktopPlatform } from "./desktopPlatform";
+import { hasHost } from "./hostBridge";
+import type { DataPaths, FolderMove } from "./hostReplies";
+import type { Printing } from "./printing";
+
+/** A backup as the shelf lists it: its key and the moment it was made (ms; 0 when unknown). */
+export interface ShelvedBackupName {
+  key: string;
+  millis: number;
+}
+
+/** A backup opened to be restored or counted. */
+export type ShelvedBackup =
+  | {
+      form: "document";
+      /**
+       * Whether its text is at hand, so that it is checked before it is offered: the browser's
+       * own documents are; an older version's document file in the desktop's backup folder is
+       * read only to be restored, and never stands in for a damaged database file.
+       */
+      atHand: boolean;
+      text(): Promise<string | null>;
+    }
+  | {
+      form: "database";
+      /** The body of its newest row of the first kind asked about; null when it holds none. */
+      probe: string | null;
+      /** Puts its rows of the kinds (comma-separated) in place of the database's. */
+      restore(kinds: string): Promise<void>;
+      countRows(kind: string): Promise<number>;
+    };
+
+/** Where backups are kept: the desktop's backup folder, or the browser's own database. */
+export interface BackupShelf {
+  /**
+   * Makes a backup now: its key, or null when nothing changed since the newest. `document`
+   * builds the backup document where the shelf keeps documents; `keep` names a backup the
+   * keeping rule must not push out.
+   */
+  make(document: (now: Date) => Promise<string>, keep?: string): Promise<string | null>;
+  /** The backups, newest first. */
+  list(): Promise<ShelvedBackupName[]>;
+  /** Opens the backup; `probeKinds` (comma-separated) are the kinds a database copy is probed for. */
+  open(key: string, probeKinds: string): Promise<ShelvedBackup>;
+  remove(key: string): Promise<void>;
+}
+
+/** A file handed to the person to keep: its name and the type the Save dialog offers. */
+export interface SavedFile {
+  name: string;
+  /** The file type's name in the Save dialog: "PDF Document". */
+  filterName: string;
+  extension: string;
+}
+
+/** The folders the person chooses for the database and the backups. */
+export interface StorageFolders {
+  /** Whether the folders were chosen (or the defaults taken) at some start. */
+  chosen(): Promise<boolean>;
+  /** The folders in use, the defaults where none were chosen. */
+  read(): Promise<DataPaths>;
+  /** Asks the person for a folder; null when they cancel. */
+  pick(): Promise<string | null>;
+  /** Keeps the default folders. */
+  takeDefaults(): Promise<void>;
+  /** Keeps these folders; the database file stays where it is. */
+  save(folders: { dbDir: string; backupDir: string }): Promise<void>;
+  /**
+   * Copies the records to a new database folder, then keeps both folders. `existing` says what
+   * to do with a database already there: "" asks (the answer is "occupied"), "use" or "replace".
+   */
+  moveDatabase(
+    folders: { dbDir: string; backupDir: string },
+    existing: "" | "use" | "replace",
+  ): Promise<FolderMove>;
+}
+
+export interface Platform {
+  /** The rows under the record store. */
+  readonly rows: RecordRows;
+  /** The machine's identifier behind the record passphrase; "" where there is none to ask for. */
+  machineId(): Promise<string>;
+  /** The plain text of the seed-format database of older versions; null when there is none. */
+  seedSnapshot(): Promise<string | null>;
+  readonly backups: BackupShelf;
+  readonly printing: Printing;
+  /**
+   * Hands a finished file to the person: the desktop's Save dialog (a cancel saves nothing;
+   * when the host fails, `download` runs instead), or at once `download` in a browser.
+   */
+  saveFile(bytes: Uint8Array, file: SavedFile, download: () => void | Promise<void>): Promise<void>;
+  /** The database and backup folders; null where the records live in no folder of the person's. */
+  readonly folders: StorageFolders | null;
+}
+
+let chosen: Platform | undefined;
+
+/** The platform the pages run on, chosen at the first call. */
+export function platform(): Platform {
+  chosen ??= hasHost() ? createDesktopPlatform() : createBrowserPlatform();
+  return chosen;
+}
+
+/** Puts another platform under the pages (tests); undefined chooses afresh at the next call. */
+export function setPlatform(replacement: Platform | undefined): void {
+  chosen = replacement;
+}
