@@ -13,6 +13,7 @@ packages=(
   xvfb xauth dbus dbus-x11 xdotool at-spi2-core x11-utils python3
   chromium poppler-utils openssl librsvg2-bin fonts-noto-color-emoji
   g++-mingw-w64-x86-64-posix wine64 googletest
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()
