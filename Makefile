@@ -8,7 +8,7 @@ DUZOV_ENV := DUZOV_DEVICE_PREFIX DUZOV_FALLBACK_PASSPHRASE DUZOV_SCRAMBLE_KEY DU
 
 .PHONY: setup pages host tidy build run test check-format test-host test-pages test-browser test-window bench format clean
 .PHONY: sanitize-build test-sanitize fuzz-build fuzz test-fuzz-corpus
-.PHONY: test-windows soak
+.PHONY: test-windows soak package package-test
 
 setup:
 	@bash scripts/setup.sh
@@ -113,6 +113,22 @@ soak: build
 
 bench: build
 	bash scripts/bench.sh
+
+# The Debian package, build/package/zuvo-duzov_<version>_amd64.deb: CPack's DEB generator over
+# the build above (host/platform/linux/package), so packing compiles nothing again.
+PACKAGE_DIR := $(BUILD_DIR)/package
+
+package: build
+	rm -rf $(PACKAGE_DIR)
+	cd $(BUILD_DIR) && cpack -G DEB -B $(CURDIR)/$(PACKAGE_DIR) >cpack.log 2>&1 || \
+	  { cat cpack.log; echo "make package: cpack failed (log above, also in $(BUILD_DIR)/cpack.log)"; exit 1; }
+	@echo "make package: $$(ls $(PACKAGE_DIR)/*.deb)"
+
+# lintian and the desktop's checkers over the package, then apt-get installs it, an ordinary
+# user starts it from its menu entry under Xvfb and sells a ticket, and apt-get removes it
+# (pages/e2e/package). It installs into this machine, so it needs root, as CI has.
+package-test: package
+	cd pages && npx vitest run --config vitest.package.config.ts
 
 format: setup
 	clang-format -i $$(git ls-files 'host/*.cpp' 'host/*.hpp' 'host/*.h')

@@ -14,6 +14,7 @@ packages=(
   chromium poppler-utils openssl librsvg2-bin fonts-noto-color-emoji
   g++-mingw-w64-x86-64-posix wine64 googletest
   libssl-dev libsecret-1-dev gnome-keyring python3-cryptography
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -46,14 +46,18 @@ class TemporaryFolder {
 class FakeExecutable : public ExecutableLocation {
  public:
   std::optional<fs::path> path;
+  bool writable = true;
   std::optional<fs::path> executablePath() const override { return path; }
+  bool folderWritable() const override { return writable; }
 };
 
 class FakeKnownFolders : public KnownFolders {
  public:
   std::optional<fs::path> roaming;
+  std::optional<fs::path> local;
   std::optional<fs::path> documentsFolder;
   std::optional<fs::path> roamingAppData() const override { return roaming; }
+  std::optional<fs::path> localAppData() const override { return local; }
   std::optional<fs::path> documents() const override { return documentsFolder; }
 };
 

@@ -30,6 +30,72 @@ TEST(ProcSelfExecutable, AnswersTheInjectedPathOrTheRunningProgram) {
   EXPECT_TRUE(running->is_absolute());
 }
 
+struct WritableCase {
+  const char* label;
+  fs::path executable;
+  bool belowTestFolder;
+  bool writable;
+};
+
+TEST(ProcSelfExecutable, TheFolderIsWritableUnlessMissingOrUnderUsr) {
+  TemporaryFolder root;
+  fs::create_directories(root.path() / "app");
+  writeBytes(root.path() / "a-file", "");
+  const WritableCase cases[] = {
+      {"own_folder", "app/zuvo-duzov", true, true},
+      {"missing_folder", "gone/zuvo-duzov", true, false},
+      {"a_file_for_folder", "a-file/zuvo-duzov", true, false},
+      {"usr_bin", "/usr/bin/zuvo-duzov", false, false},
+      {"usr_local_bin", "/usr/local/bin/zuvo-duzov", false, false},
+      {"usr_by_dot_dot", "/opt/../usr/bin/zuvo-duzov", false, false},
+      {"no_folder", "zuvo-duzov", false, false},
+  };
+  for (const WritableCase& c : cases) {
+    const fs::path path = c.belowTestFolder ? root.path() / c.executable : c.executable;
+    EXPECT_EQ(ProcSelfExecutable(path).folderWritable(), c.writable) << c.label;
+  }
+}
+
+struct UsrCase {
+  const char* folder;
+  bool underUsr;
+};
+
+TEST(UnderUsr, IsTheUsrFolderAndBelowByTheText) {
+  const UsrCase cases[] = {
+      {"/usr", true},       {"/usr/bin", true},   {"/usr/local/bin", true},
+      {"//usr/bin/", true}, {"/usrlocal", false}, {"/opt/usr/bin", false},
+      {"usr/bin", false},   {"/", false},         {"/home/u/../../usr/games", true},
+      {"/tmp/usr", false},
+  };
+  for (const UsrCase& c : cases) {
+    EXPECT_EQ(underUsr(c.folder), c.underUsr) << c.folder;
+  }
+}
+
+struct LocalCase {
+  const char* label;
+  std::map<std::string, std::string> environment;
+  std::optional<fs::path> local;
+};
+
+TEST(XdgKnownFolders, LocalDataIsDataHomeOrDotLocalShare) {
+  const LocalCase cases[] = {
+      {"data_home_set", {{"XDG_DATA_HOME", "/xd"}, {"HOME", "/home/u"}}, "/xd"},
+      {"data_home_unset", {{"HOME", "/home/u"}}, "/home/u/.local/share"},
+      {"data_home_empty", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/share"},
+      {"data_home_relative",
+       {{"XDG_DATA_HOME", "xd"}, {"HOME", "/home/u"}},
+       "/home/u/.local/share"},
+      {"data_home_without_home", {{"XDG_DATA_HOME", "/xd"}}, "/xd"},
+      {"no_home", {}, std::nullopt},
+      {"relative_home", {{"HOME", "home"}}, std::nullopt},
+  };
+  for (const LocalCase& c : cases) {
+    EXPECT_EQ(XdgKnownFolders(fakeEnvironment(c.environment)).localAppData(), c.local) << c.label;
+  }
+}
+
 struct RoamingCase {
   const char* label;
   std::map<std::string, std::string> environment;

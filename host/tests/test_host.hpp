@@ -32,14 +32,15 @@ namespace fs = std::filesystem;
 // Waiting for a record command's reply ends only a test that would otherwise hang.
 inline constexpr std::chrono::minutes kReplyPatience{5};
 
-// Every test gets its own folder: <temp>/app/zuvo-duzov is the executable, <temp>/roaming and
-// <temp>/documents the known folders.
+// Every test gets its own folder: <temp>/app/zuvo-duzov is the executable, <temp>/roaming,
+// <temp>/local and <temp>/documents the known folders.
 class HostTest : public ::testing::Test {
  protected:
   HostTest() {
     fs::create_directories(appDir());
     executable.path = appDir() / "zuvo-duzov";
     knownFolders.roaming = root.path() / "roaming";
+    knownFolders.local = root.path() / "local";
     knownFolders.documentsFolder = root.path() / "documents";
     restartRecords();
   }

@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 class NoKnownFolders final : public KnownFolders {
  public:
   std::optional<fs::path> roamingAppData() const override { return std::nullopt; }
+  std::optional<fs::path> localAppData() const override { return std::nullopt; }
   std::optional<fs::path> documents() const override { return std::nullopt; }
 };
 

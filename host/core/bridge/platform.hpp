@@ -21,6 +21,9 @@ class ExecutableLocation {
   virtual ~ExecutableLocation() = default;
   // Full path of the running executable file, or none when it cannot be determined.
   virtual std::optional<std::filesystem::path> executablePath() const = 0;
+  // Whether this user may create files in the executable's folder: a portable copy keeps its
+  // data there, an installed one in the user's folders (files/data_placement.hpp).
+  virtual bool folderWritable() const = 0;
 };
 
 class KnownFolders {
@@ -28,6 +31,8 @@ class KnownFolders {
   virtual ~KnownFolders() = default;
   // The per-user roaming application data folder (Linux: $XDG_CONFIG_HOME or ~/.config).
   virtual std::optional<std::filesystem::path> roamingAppData() const = 0;
+  // The per-user local application data folder (Linux: $XDG_DATA_HOME or ~/.local/share).
+  virtual std::optional<std::filesystem::path> localAppData() const = 0;
   // The user's documents folder (Linux: the XDG documents folder).
   virtual std::optional<std::filesystem::path> documents() const = 0;
 };

@@ -4,7 +4,6 @@
 
 #include "base/json.hpp"
 #include "base/utf8_text.hpp"
-#include "bridge/app_config.hpp"
 #include "files/atomic_file.hpp"
 #include "files/file_access.hpp"
 
@@ -43,16 +42,8 @@ std::optional<Result<fs::path>> chosenFolder(const std::optional<std::string>& f
 
 }  // namespace
 
-std::optional<fs::path> executableDir(const ExecutableLocation& executable) {
-  const std::optional<fs::path> path = executable.executablePath();
-  if (!path || !path->has_filename() || !path->has_parent_path()) return std::nullopt;
-  return path->parent_path();
-}
-
 std::optional<fs::path> pathsFile(const HostContext& context) {
-  const std::optional<fs::path> folder = executableDir(context.executable);
-  if (!folder) return std::nullopt;
-  return *folder / kPathsFileName;
+  return settingsFile(context, kPathsFileName);
 }
 
 std::optional<PathsConfig> parsePathsConfig(std::string_view text) {
@@ -115,23 +106,13 @@ PathsConfig readPathsConfig(const HostContext& context) {
 }
 
 Status writePathsConfig(const HostContext& context, const PathsConfig& config) {
-  const std::optional<fs::path> file = pathsFile(context);
-  if (!file) return Error{kCannotResolveExecutablePath};
-  return writeFileAtomically(*file, serialisePathsConfig(config));
-}
-
-std::optional<fs::path> appDataDir(const KnownFolders& knownFolders) {
-  const std::optional<fs::path> roaming = knownFolders.roamingAppData();
-  if (!roaming) return std::nullopt;
-  return *roaming / app::kIdentifier;
+  const Result<fs::path> file = settingsFileToWrite(context, kPathsFileName);
+  if (!file) return Error{file.error()};
+  return writeFileAtomically(file.value(), serialisePathsConfig(config));
 }
 
 Result<fs::path> defaultDataDir(const HostContext& context) {
-  if (const auto folder = executableDir(context.executable)) return *folder / kDataFolderName;
-  if (const auto appData = appDataDir(context.knownFolders)) return *appData;
-  return Error{
-      "Cannot resolve the data folder: neither the executable's folder nor the user's "
-      "application data folder is known"};
+  return dataPlacement(context).dataDir;
 }
 
 Result<fs::path> resolveDbDir(const HostContext& context) {

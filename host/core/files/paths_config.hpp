@@ -1,7 +1,8 @@
 #pragma once
 
-// The operator's folder choice, kept in "paths.json" beside the executable, and the
-// folders derived from it. Nothing is cached: every caller reads the file afresh.
+// The operator's folder choice, kept in "paths.json" in the settings folder (beside the
+// executable, or the user's configuration folder: data_placement.hpp), and the folders derived
+// from it. Nothing is cached: every caller reads the file afresh.
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "base/result.hpp"
 #include "bridge/platform.hpp"
+#include "files/data_placement.hpp"
 
 namespace duzov {
 
@@ -26,13 +28,7 @@ struct PathsConfig {
 PathsConfig pathsConfigFromTexts(const std::string& dbDir, const std::string& backupDir);
 
 inline constexpr std::string_view kPathsFileName = "paths.json";
-inline constexpr std::string_view kDataFolderName = "data";
 inline constexpr std::string_view kBackupFolderName = "backups";
-inline constexpr const char* kCannotResolveExecutablePath = "Cannot resolve executable path";
-
-// The folder that holds the running executable; none when its path is unknown or has no
-// parent.
-std::optional<std::filesystem::path> executableDir(const ExecutableLocation& executable);
 
 std::optional<std::filesystem::path> pathsFile(const HostContext& context);
 
@@ -48,11 +44,7 @@ PathsConfig readPathsConfig(const HostContext& context);
 
 Status writePathsConfig(const HostContext& context, const PathsConfig& config);
 
-// The roaming application data folder + "com.zuvo.duzov".
-std::optional<std::filesystem::path> appDataDir(const KnownFolders& knownFolders);
-
-// The executable's folder + "data"; the application data folder when the executable's folder
-// is unknown.
+// The data folder of the placement (data_placement.hpp).
 Result<std::filesystem::path> defaultDataDir(const HostContext& context);
 Result<std::filesystem::path> resolveDbDir(const HostContext& context);
 // The database folder the configuration would name, before it is stored.

@@ -5,8 +5,8 @@
 
 #include "base/json.hpp"
 #include "files/atomic_file.hpp"
+#include "files/data_placement.hpp"
 #include "files/file_access.hpp"
-#include "files/paths_config.hpp"
 
 namespace duzov {
 
@@ -161,9 +161,7 @@ std::string serialisePrinterChoices(const PrinterChoices& choices) {
 }
 
 std::optional<fs::path> printersFile(const HostContext& context) {
-  const std::optional<fs::path> folder = executableDir(context.executable);
-  if (!folder) return std::nullopt;
-  return *folder / kPrintersFileName;
+  return settingsFile(context, kPrintersFileName);
 }
 
 PrinterChoices readPrinterChoices(const HostContext& context) {
@@ -175,11 +173,11 @@ PrinterChoices readPrinterChoices(const HostContext& context) {
 }
 
 Status writePrinterChoices(const HostContext& context, const PrinterChoices& choices) {
-  const std::optional<fs::path> file = printersFile(context);
-  if (!file) return Error{kCannotResolveExecutablePath};
-  Status written = writeFileAtomically(*file, serialisePrinterChoices(choices));
+  const Result<fs::path> file = settingsFileToWrite(context, kPrintersFileName);
+  if (!file) return Error{file.error()};
+  Status written = writeFileAtomically(file.value(), serialisePrinterChoices(choices));
   if (!written) {
-    return Error{"The printer choice could not be saved in " + file->string() + ": " +
+    return Error{"The printer choice could not be saved in " + file.value().string() + ": " +
                  written.error() + "; the printer will be asked for again at the next print"};
   }
   return written;

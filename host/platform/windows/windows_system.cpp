@@ -46,8 +46,25 @@ std::optional<fs::path> ModuleExecutable::executablePath() const {
   return std::nullopt;
 }
 
+bool ModuleExecutable::folderWritable() const {
+  const std::optional<fs::path> path = executablePath();
+  if (!path || !path->has_parent_path()) return false;
+  const fs::path probe =
+      path->parent_path() / (L".duzov-write-probe-" + std::to_wstring(GetCurrentProcessId()));
+  const HANDLE file = CreateFileW(
+      probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 std::optional<fs::path> ShellKnownFolders::roamingAppData() const {
   return knownFolder(FOLDERID_RoamingAppData);
+}
+
+std::optional<fs::path> ShellKnownFolders::localAppData() const {
+  return knownFolder(FOLDERID_LocalAppData);
 }
 
 std::optional<fs::path> ShellKnownFolders::documents() const {

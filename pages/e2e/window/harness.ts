@@ -12,6 +12,11 @@
  * is under com.zuvo.duzov/ there); `configHome` is XDG_CONFIG_HOME. `start({ folder })` over
  * the folder of a stopped app runs the same install again.
  *
+ * `start({ installed })` runs an installed program where it is, as an ordinary user, in that
+ * user's own home with no XDG folder set: `exeDir` is then the program's folder (read-only),
+ * `home` the user's home, `dataHome` and `configHome` the XDG defaults below it, and
+ * `settingsDir` the program's folder of "paths.json" and "printers.json" in `configHome`.
+ *
  * Page: executeScript / executeAsyncScript, invoke (a host command through the page's
  * bridge), navigate, openQuietPage, waitForPage, currentUrl. Elements: findElement(s),
  * waitForElement, click, sendKeys, text. Pictures: screenshot (the page), screenshotScreen
@@ -24,12 +29,14 @@
  * user's desktop.
  */
 
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, writeFileSync } from "node:fs";
 import { rm, writeFile } from "node:fs/promises";
-import { join } from "node:path";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
 import {
   builtExecutable,
   closeXWindow,
+  giveTo,
   prepareInstall,
   processesOf,
   repoRoot,
@@ -39,14 +46,16 @@ import {
   stopChildren,
   type Driver,
   type Helpers,
+  type SystemUser,
 } from "./processes";
+import { printToFileChoices } from "./printToFile";
 import { captureScreen } from "./screenCapture";
 import { driverReady, WebDriverSession, type ElementRef } from "./webdriver";
 
 export type { ElementRef } from "./webdriver";
 export { WebDriverError } from "./webdriver";
 
-export { builtExecutable, processesOf, webDriverBinary } from "./processes";
+export { builtExecutable, processesOf, webDriverBinary, type SystemUser } from "./processes";
 
 /** The origin the pages are served from. */
 export const pageOrigin = "app://main";
@@ -60,7 +69,20 @@ export interface StartOptions {
   folder?: string;
   /** The executable to copy into the folder (default: build/zuvo-duzov of the repository). */
   executable?: string;
+  /** An installed program, run where it is rather than copied, as `user`. */
+  installed?: InstalledProgram;
 }
+
+export interface InstalledProgram {
+  /** The program's absolute path, e.g. /usr/bin/zuvo-duzov. */
+  executable: string;
+  /** Its arguments, as its desktop entry gives them; "--automation" follows them. */
+  args: string[];
+  user: SystemUser;
+}
+
+/** The folder where an installed program keeps "paths.json" and "printers.json". */
+const userSettingsFolder = (configHome: string) => join(configHome, "zuvo-duzov");
 
 /** How a host command ended, as the page saw it. */
 export type HostOutcome<T = unknown> = { ok: true; value: T } | { ok: false; error: string };
@@ -108,32 +130,52 @@ export class WindowApp {
   /** XDG_DATA_HOME; the web view keeps its storage under com.zuvo.duzov/ here. */
   readonly dataHome: string;
   readonly configHome: string;
+  /** Where the program keeps "paths.json" and "printers.json". */
+  readonly settingsDir: string;
   /** The environment the program runs in (DISPLAY, session bus, XDG folders), for tools like xdotool. */
   readonly env: NodeJS.ProcessEnv;
 
   private sessionNow: WebDriverSession | undefined;
+
+  private readonly programArgs: string[];
 
   private constructor(
     folder: string,
     private readonly ownsFolder: boolean,
     private readonly helpers: Helpers,
     private readonly driver: Driver,
+    installed: InstalledProgram | undefined,
   ) {
     this.folder = folder;
-    this.exeDir = join(folder, "app");
-    this.exePath = join(this.exeDir, "zuvo-duzov");
-    this.home = join(folder, "home");
-    this.dataHome = join(folder, "data");
-    this.configHome = join(folder, "config");
     this.env = helpers.env;
+    if (installed) {
+      this.exePath = installed.executable;
+      this.exeDir = dirname(installed.executable);
+      this.home = installed.user.home;
+      this.dataHome = join(this.home, ".local", "share");
+      this.configHome = join(this.home, ".config");
+      this.settingsDir = userSettingsFolder(this.configHome);
+      this.programArgs = [...installed.args, "--automation"];
+    } else {
+      this.exeDir = join(folder, "app");
+      this.exePath = join(this.exeDir, "zuvo-duzov");
+      this.home = join(folder, "home");
+      this.dataHome = join(folder, "data");
+      this.configHome = join(folder, "config");
+      this.settingsDir = this.exeDir;
+      this.programArgs = ["--automation"];
+    }
   }
 
   /** See start(). */
   static async launch(options: StartOptions = {}): Promise<WindowApp> {
-    const { folder } = prepareInstall(options.executable ?? builtExecutable, options.folder);
-    const helpers = await startHelpers(folder);
-    const driver = await startDriver(helpers.env);
-    const app = new WindowApp(folder, options.folder === undefined, helpers, driver);
+    const { installed } = options;
+    const folder = installed
+      ? prepareUserRun(installed.user, options.folder)
+      : prepareInstall(options.executable ?? builtExecutable, options.folder).folder;
+    const helpers = await startHelpers(folder, installed?.user);
+    const driver = await startDriver(helpers.env, installed?.user);
+    const app = new WindowApp(folder, options.folder === undefined, helpers, driver, installed);
     try {
       await waitUntil("WebKitWebDriver to answer", () => driverReady(driver.base), 15_000);
       await app.openSession();
@@ -152,7 +194,7 @@ export class WindowApp {
 
   private async openSession() {
     const capabilities = {
-      "webkitgtk:browserOptions": { binary: this.exePath, args: ["--automation"] },
+      "webkitgtk:browserOptions": { binary: this.exePath, args: this.programArgs },
     };
     try {
       this.sessionNow = await WebDriverSession.open(this.driver.base, capabilities, 120_000);
@@ -429,6 +471,30 @@ export class WindowApp {
       await rm(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
   }
+}
+
+/**
+ * The folder of a run of an installed program as `user` (`folder` when given, else a fresh
+ * one), that user's: prints go to files there. Like the copies' "printers.json" beside them,
+ * the user's own settings folder gets Print to File as the saved printers, unless a choice is
+ * there already, so no print dialog waits for an answer.
+ */
+function prepareUserRun(user: SystemUser, folder?: string): string {
+  const root = folder ?? mkdtempSync(join(tmpdir(), "duzov-installed-"));
+  giveTo(root, user);
+  const settings = userSettingsFolder(join(user.home, ".config"));
+  const printers = join(settings, "printers.json");
+  if (!existsSync(printers)) {
+    for (const made of [join(user.home, ".config"), settings]) {
+      if (!existsSync(made)) {
+        mkdirSync(made, { mode: 0o700 });
+        giveTo(made, user);
+      }
+    }
+    writeFileSync(printers, printToFileChoices(root));
+    giveTo(printers, user);
+  }
+  return root;
 }
 
 /** Starts the program in a window under WebKitWebDriver; see StartOptions. */

@@ -7,6 +7,7 @@
 import { spawn, execFile, type ChildProcess } from "node:child_process";
 import { once } from "node:events";
 import {
+  chownSync,
   copyFileSync,
   existsSync,
   mkdirSync,
@@ -133,6 +134,23 @@ export function processesOf(exePath: string): number[] {
   return pids;
 }
 
+/**
+ * An ordinary user of the machine for the program to run as, with the display, the session
+ * bus and WebKitWebDriver: an installed program meets a user whose own folders it must find.
+ * Starting processes as another user needs root.
+ */
+export interface SystemUser {
+  name: string;
+  uid: number;
+  gid: number;
+  home: string;
+}
+
+/** Makes `path` (a file or a folder we made) belong to `user`, when there is one. */
+export function giveTo(path: string, user: SystemUser | undefined): void {
+  if (user) chownSync(path, user.uid, user.gid);
+}
+
 export interface Helpers {
   children: ChildProcess[];
   env: NodeJS.ProcessEnv;
@@ -152,8 +170,17 @@ function track(child: ChildProcess): ChildProcess {
   return child;
 }
 
-/** Makes the XDG folders under `folder` and starts Xvfb and a session bus for them. */
-export async function startHelpers(folder: string): Promise<Helpers> {
+/** The uid and gid options of spawn that run a child as `user`, if any. */
+function asUser(user: SystemUser | undefined): { uid?: number; gid?: number } {
+  return user ? { uid: user.uid, gid: user.gid } : {};
+}
+
+/**
+ * Makes the XDG folders under `folder` and starts Xvfb and a session bus for them. With a
+ * `user`, the folders are that user's own (HOME is the user's home, no XDG folder is set, as
+ * on a fresh desktop login) and every helper runs as that user.
+ */
+export async function startHelpers(folder: string, user?: SystemUser): Promise<Helpers> {
   const children: ChildProcess[] = [];
   const env: NodeJS.ProcessEnv = {
     ...process.env,
@@ -168,24 +195,40 @@ export async function startHelpers(folder: string): Promise<Helpers> {
     LANG: "C.UTF-8",
   };
   delete env.WAYLAND_DISPLAY;
-  for (const dir of ["home", "data", "config", "cache", "runtime"]) {
-    mkdirSync(join(folder, dir), { recursive: true, mode: 0o700 });
+  if (user) {
+    Object.assign(env, { HOME: user.home, USER: user.name, LOGNAME: user.name });
+    delete env.XDG_DATA_HOME;
+    delete env.XDG_CONFIG_HOME;
+    delete env.XDG_CACHE_HOME;
+    // No dialog of GTK's is answered in such a run; settings in memory touch nothing of the user's.
+    env.GSETTINGS_BACKEND = "memory";
+    giveTo(folder, user);
+    mkdirSync(join(folder, "runtime"), { recursive: true, mode: 0o700 });
+    giveTo(join(folder, "runtime"), user);
+  } else {
+    for (const dir of ["home", "data", "config", "cache", "runtime"]) {
+      mkdirSync(join(folder, dir), { recursive: true, mode: 0o700 });
+    }
+    // GTK's own settings from a key file inside the folder, not the user's: the file chooser
+    // opens in the current folder rather than "Recent", where its accept button stays off
+    // until something is selected.
+    env.GSETTINGS_BACKEND = "keyfile";
+    const settings = join(folder, "config", "glib-2.0", "settings");
+    mkdirSync(settings, { recursive: true });
+    writeFileSync(
+      join(settings, "keyfile"),
+      "[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n",
+    );
   }
-  // GTK's own settings from a key file inside the folder, not the user's: the file chooser
-  // opens in the current folder rather than "Recent", where its accept button stays off
-  // until something is selected.
-  env.GSETTINGS_BACKEND = "keyfile";
-  const settings = join(folder, "config", "glib-2.0", "settings");
-  mkdirSync(settings, { recursive: true });
-  writeFileSync(join(settings, "keyfile"), "[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n");
 
   // Always a display and a session bus of our own: typed keys never reach the user's desktop.
   const screen = join(folder, "screen");
   mkdirSync(screen, { recursive: true });
+  giveTo(screen, user);
   const xvfb = spawn(
     "Xvfb",
     ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-fbdir", screen],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] },
+    { stdio: ["ignore", "ignore", "ignore", "pipe"], ...asUser(user) },
   );
   children.push(track(xvfb));
   env.DISPLAY = `:${await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream, "Xvfb")}`;
@@ -193,6 +236,7 @@ export async function startHelpers(folder: string): Promise<Helpers> {
   const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
     stdio: ["ignore", "pipe", "ignore"],
     env,
+    ...asUser(user),
   });
   children.push(track(bus));
   env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout, "dbus-daemon");
@@ -208,12 +252,16 @@ export interface Driver {
   log(): string;
 }
 
-/** Starts WebKitWebDriver on a free loopback port in `env` (it may not answer yet). */
-export async function startDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
+/**
+ * Starts WebKitWebDriver on a free loopback port in `env` (it may not answer yet), as `user`
+ * when given: the program it starts runs as that user too.
+ */
+export async function startDriver(env: NodeJS.ProcessEnv, user?: SystemUser): Promise<Driver> {
   const port = await freePort();
   const driver = spawn(webDriverBinary, [`--port=${port}`, "--host=127.0.0.1"], {
     env,
     stdio: ["ignore", "ignore", "pipe"],
+    ...asUser(user),
   });
   track(driver);
   let driverLog = "";

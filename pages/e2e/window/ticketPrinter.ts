@@ -29,7 +29,7 @@ export interface SavedPrinter {
 }
 
 export function printersFile(app: WindowApp): string {
-  return join(app.exeDir, "printers.json");
+  return join(app.settingsDir, "printers.json");
 }
 
 export function savedTicketPrinter(app: WindowApp): SavedPrinter | null {

@@ -1,5 +1,7 @@
 #include "linux_system.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -54,6 +56,24 @@ std::optional<fs::path> ProcSelfExecutable::executablePath() const {
   return path;
 }
 
+bool ProcSelfExecutable::folderWritable() const {
+  const std::optional<fs::path> path = executablePath();
+  if (!path || !path->has_parent_path()) return false;
+  const fs::path folder = path->parent_path();
+  if (underUsr(folder)) return false;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return false;
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
+bool underUsr(const fs::path& folder) {
+  const fs::path normal = folder.lexically_normal();
+  auto part = normal.begin();
+  if (part == normal.end() || *part != "/") return false;
+  ++part;
+  return part != normal.end() && *part == "usr";
+}
+
 std::optional<std::string> processEnvironment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
@@ -70,6 +90,12 @@ std::optional<fs::path> XdgKnownFolders::home() const {
 std::optional<fs::path> XdgKnownFolders::roamingAppData() const {
   if (auto configHome = absoluteFolder(environment_("XDG_CONFIG_HOME"))) return configHome;
   if (auto homeFolder = home()) return *homeFolder / ".config";
+  return std::nullopt;
+}
+
+std::optional<fs::path> XdgKnownFolders::localAppData() const {
+  if (auto dataHome = absoluteFolder(environment_("XDG_DATA_HOME"))) return dataHome;
+  if (auto homeFolder = home()) return *homeFolder / ".local" / "share";
   return std::nullopt;
 }
 

@@ -20,10 +20,17 @@ class ProcSelfExecutable : public ExecutableLocation {
   ProcSelfExecutable() = default;
   explicit ProcSelfExecutable(std::filesystem::path injectedPath);
   std::optional<std::filesystem::path> executablePath() const override;
+  // Writable for this user (access(2), so a read-only mount counts too). A folder under /usr is
+  // never writable here, even for root: the FHS has /usr shareable and read-only, so an
+  // installed copy run by root keeps its data in root's folders rather than in /usr/bin.
+  bool folderWritable() const override;
 
  private:
   std::optional<std::filesystem::path> injectedPath_;
 };
+
+// Whether the folder lies in /usr (the folder itself included), judged on the path's text.
+bool underUsr(const std::filesystem::path& folder);
 
 // Looks up an environment variable; none when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
@@ -32,11 +39,13 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 std::optional<std::string> processEnvironment(const char* name);
 
 // Roaming application data: $XDG_CONFIG_HOME when absolute, else $HOME/.config.
+// Local application data: $XDG_DATA_HOME when absolute, else $HOME/.local/share.
 // Documents: XDG_DOCUMENTS_DIR from the user-dirs.dirs file of that folder, else $HOME/Documents.
 class XdgKnownFolders : public KnownFolders {
  public:
   explicit XdgKnownFolders(EnvironmentLookup environment = processEnvironment);
   std::optional<std::filesystem::path> roamingAppData() const override;
+  std::optional<std::filesystem::path> localAppData() const override;
   std::optional<std::filesystem::path> documents() const override;
 
  private:

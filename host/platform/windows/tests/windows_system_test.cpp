@@ -60,26 +60,43 @@ TEST(ModuleExecutable, AnInjectedPathIsAnsweredAsGiven) {
   EXPECT_EQ(ModuleExecutable(injected).executablePath(), injected);
 }
 
+TEST(ModuleExecutable, AFolderIsWritableWhenAFileCanBeMadeThere) {
+  UnicodeTemporaryFolder folder;
+  const ModuleExecutable beside(folder.path() / L"zuvo-duzov.exe");
+  EXPECT_TRUE(beside.folderWritable());
+  EXPECT_TRUE(namesIn(folder.path()).empty()) << "the probe file stayed";
+  EXPECT_FALSE(ModuleExecutable(folder.path() / L"gone" / L"zuvo-duzov.exe").folderWritable());
+  const fs::path aFile = folder.path() / L"a-file";
+  ASSERT_TRUE(win32Write(aFile, "x"));
+  EXPECT_FALSE(ModuleExecutable(aFile / L"zuvo-duzov.exe").folderWritable());
+}
+
 TEST(ShellKnownFolders, AreTheFoldersTheSystemNamesForTheUser) {
   const ShellKnownFolders folders;
   const std::optional<fs::path> roaming = folders.roamingAppData();
+  const std::optional<fs::path> local = folders.localAppData();
   const std::optional<fs::path> documents = folders.documents();
   ASSERT_TRUE(roaming.has_value());
+  ASSERT_TRUE(local.has_value());
   ASSERT_TRUE(documents.has_value());
 
   // Each against another way the system has to name it.
   const std::optional<std::wstring> appData = environmentVariable(L"APPDATA");
   ASSERT_TRUE(appData.has_value());
   EXPECT_EQ(roaming->native(), *appData);
+  const std::optional<std::wstring> localAppData = environmentVariable(L"LOCALAPPDATA");
+  ASSERT_TRUE(localAppData.has_value());
+  EXPECT_EQ(local->native(), *localAppData);
   wchar_t personal[MAX_PATH];
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, personal), S_OK);
   EXPECT_EQ(documents->native(), std::wstring(personal));
 
-  for (const fs::path& folder : {*roaming, *documents}) {
+  for (const fs::path& folder : {*roaming, *local, *documents}) {
     EXPECT_TRUE(hasDriveLetter(folder)) << pathToText(folder);
     EXPECT_TRUE(fs::is_directory(folder)) << pathToText(folder);
   }
   EXPECT_NE(*roaming, *documents);
+  EXPECT_NE(*roaming, *local);
 }
 
 TEST(RegistryMachineId, IsTheMachineGuidReadThroughTheRegistryTool) {
@@ -104,6 +121,8 @@ TEST(DeviceIdOnWindows, RemembersTheMachineGuidBesideTheExecutable) {
   const std::optional<std::string> guid = registryMachineGuid();
   ASSERT_TRUE(guid.has_value());
   UnicodeTemporaryFolder folder;
+  // A copy run from its own folder, which it may write to: a portable copy.
+  ASSERT_TRUE(CreateDirectoryW((folder.path() / L"Caisse \u00e9t\u00e9").c_str(), nullptr));
   const ModuleExecutable executable(folder.path() / L"Caisse \u00e9t\u00e9" / L"zuvo-duzov.exe");
   const ShellKnownFolders knownFolders;
   RegistryMachineId machineId;
