@@ -17,9 +17,9 @@
 namespace {
 
 constexpr std::string_view kPagesHead =
-    "// The host's command table (host/core/bridge/command_table.cpp): each command's name, the lane it\n"
-    "// runs on and its argument keys in call order. scripts/host-commands.sh writes this file\n"
-    "// from the table; change the table and run the script, never this file.\n"
+    "// The host's command table (host/core/bridge/command_table.cpp): each command's name,\n"
+    "// the lane it runs on and its argument keys in call order. scripts/host-commands.sh writes\n"
+    "// this file from the table; change the table and run the script, never this file.\n"
     "\n"
     "export const hostCommandTable = [\n";
 

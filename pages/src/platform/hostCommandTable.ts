@@ -1,6 +1,6 @@
-// The host's command table (host/core/bridge/command_table.cpp): each command's name, the lane it
-// runs on and its argument keys in call order. scripts/host-commands.sh writes this file
-// from the table; change the table and run the script, never this file.
+// The host's command table (host/core/bridge/command_table.cpp): each command's name,
+// the lane it runs on and its argument keys in call order. scripts/host-commands.sh writes
+// this file from the table; change the table and run the script, never this file.
 
 export const hostCommandTable = [
   {"name":"save_db","lane":"main","args":["data"]},
