@@ -14,9 +14,10 @@ setup:
 	@bash scripts/setup.sh
 
 # The pages' production build, which the host embeds. The DUZOV_* build settings
-# reach it through the environment.
+# reach it through the environment. Vite alone: check-format runs the type checker over the
+# same sources, so make test does not run it twice (npm run build still does both).
 pages: setup
-	cd pages && npm run build
+	cd pages && npx vite build
 
 # The host embeds the pages' build, so the pages come first (make builds each target
 # once per run; a host built before the pages would keep the stand-in page).
@@ -31,9 +32,15 @@ host: pages
 TIDY_DIR := build-tidy
 TIDY_SOURCES := ^$(CURDIR)/host/(core|tools|platform/linux)/(?!tests/)
 
+# clang-tidy 22 leaves the system headers' declarations out of its matching, which makes it four
+# times as fast here as Debian's default clang-tidy 14; setup installs it where the archive has it
+# and the older one stands in otherwise.
+CLANG_TIDY = $(shell command -v clang-tidy-22 || echo clang-tidy)
+RUN_CLANG_TIDY = $(shell command -v run-clang-tidy-22 || echo run-clang-tidy)
+
 tidy: setup
 	cmake --preset tidy -DDUZOV_WERROR=ON >/dev/null
-	run-clang-tidy -p $(TIDY_DIR) -j $(JOBS) -quiet '$(TIDY_SOURCES)' >$(TIDY_DIR)/tidy.log 2>&1 || \
+	$(RUN_CLANG_TIDY) -clang-tidy-binary $(CLANG_TIDY) -p $(TIDY_DIR) -j $(JOBS) -quiet '$(TIDY_SOURCES)' >$(TIDY_DIR)/tidy.log 2>&1 || \
 	  { grep -E -A3 '(warning|error):' $(TIDY_DIR)/tidy.log; echo "make tidy: clang-tidy found the above"; exit 1; }
 
 build: pages host
@@ -62,16 +69,22 @@ POWER_CUTS ?= 15
 test-window: build
 	cd pages && DUZOV_POWER_CUTS=$(POWER_CUTS) npm run test:window
 
-# The host's unit tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer. The
-# fuzz build's core is compiled with both, so one clang build serves these tests and the fuzz
-# corpus. (The "sanitize" preset builds the same tests with gcc, by hand.)
-sanitize-build: fuzz-build
+# The host's unit tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# fuzz targets once over their corpus: one clang build serves both, the fuzz build unoptimised
+# (preset "sanitize-clang"), which compiles in less than half the time and still runs the tests
+# in seconds. (The "sanitize" preset builds the same tests with gcc, by hand.)
+SANITIZE_DIR := build-sanitize-clang
+
+sanitize-build: setup
+	cmake --preset sanitize-clang >/dev/null
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target duzov_fuzzers duzov_core_tests
 
 test-sanitize: sanitize-build
-	UBSAN_OPTIONS=print_stacktrace=1 build-fuzz/host/tests/duzov_core_tests --gtest_brief=1
+	UBSAN_OPTIONS=print_stacktrace=1 $(SANITIZE_DIR)/host/tests/duzov_core_tests --gtest_brief=1
 
 # libFuzzer targets (host/fuzz): `make fuzz` runs each for FUZZ_SECONDS and prints executions and
-# coverage; test-fuzz-corpus runs each once over its corpus of seeds and kept crashes.
+# coverage, built optimised; test-fuzz-corpus runs make test's build of them once over each
+# corpus of seeds and kept crashes.
 FUZZ_SECONDS ?= 60
 
 fuzz-build: setup
@@ -81,8 +94,8 @@ fuzz-build: setup
 fuzz: fuzz-build
 	bash host/fuzz/run_fuzzers.sh fuzz $(FUZZ_SECONDS)
 
-test-fuzz-corpus: fuzz-build
-	bash host/fuzz/run_fuzzers.sh corpus
+test-fuzz-corpus: sanitize-build
+	FUZZ_BUILD_DIR=$(SANITIZE_DIR) bash host/fuzz/run_fuzzers.sh corpus
 
 # The portable core and the Windows system pieces (host/platform/windows), cross-built with
 # mingw-w64 and run under Wine. A console program needs no display; the Wine prefix lives in the
@@ -135,4 +148,4 @@ format: setup
 	cd pages && npm run format
 
 clean:
-	rm -rf $(BUILD_DIR) $(TIDY_DIR) build-core build-sanitize build-fuzz build-windows pages/dist
+	rm -rf $(BUILD_DIR) $(TIDY_DIR) build-core build-sanitize build-sanitize-clang build-fuzz build-windows pages/dist

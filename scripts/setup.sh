@@ -38,6 +38,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# clang-tidy 22 (from the security archive's newer LLVM) runs make tidy four times as fast as
+# the default clang-tidy above; where the archive lacks it, make tidy uses the default one.
+# A miss is remembered in build-tidy/, so every later stage does not ask the archive again.
+no_tidy_22="$here/build-tidy/clang-tidy-22-unavailable"
+if ! command -v clang-tidy-22 >/dev/null 2>&1 && [ ! -f "$no_tidy_22" ] && [ "$(id -u)" -eq 0 ]; then
+  echo "setup: installing clang-tidy-22"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq --no-install-recommends clang-tidy-22 ||
+    { apt-get update -qq && apt-get install -y -qq --no-install-recommends clang-tidy-22; } ||
+    { echo "setup: clang-tidy-22 is not in this machine's archive; make tidy uses clang-tidy"
+      mkdir -p "$(dirname "$no_tidy_22")" && touch "$no_tidy_22"; }
+fi
+
 # npm ci only when the lock file changed since the last install.
 cd "$here/pages"
 stamp=node_modules/.duzov-lock-stamp

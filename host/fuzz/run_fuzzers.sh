@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets built in build-fuzz/fuzzers (make fuzz-build), from the repository's
-# root folder.
+# root folder; FUZZ_BUILD_DIR names another build of them (make test's unoptimised one).
 #
 #   run_fuzzers.sh fuzz SECONDS [TARGET...]  each target for SECONDS, one process at a time; the
 #                                            corpus grows in build-fuzz/corpus/<target>, a crash
@@ -20,7 +20,8 @@ if [ "$mode" = fuzz ]; then
   seconds=${1:?the fuzzing time per target, in seconds}
   shift
 fi
-binaries=build-fuzz/fuzzers
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+binaries=$build/fuzzers
 seeds=host/fuzz/corpus
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -32,7 +33,7 @@ if [ ! -x "$binaries/${targets[0]}" ]; then
 fi
 
 export TMPDIR=${FUZZ_TMPDIR:-$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)}
-mkdir -p build-fuzz/logs build-fuzz/artifacts
+mkdir -p "$build/logs" "$build/artifacts"
 
 finalStat() { sed -n "s/^stat::$1: *//p" "$2" | tail -1; }
 
@@ -40,12 +41,12 @@ failed=0
 total=0
 printf '%-24s %12s %10s %8s %8s  %s\n' target executions exec/s cov ft result
 for target in "${targets[@]}"; do
-  log=build-fuzz/logs/$target.log
+  log=$build/logs/$target.log
   if [ "$mode" = fuzz ]; then
-    mkdir -p "build-fuzz/corpus/$target"
+    mkdir -p "$build/corpus/$target"
     "$binaries/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
-      -artifact_prefix="build-fuzz/artifacts/$target-" \
-      "build-fuzz/corpus/$target" "$seeds/$target" >"$log" 2>&1
+      -artifact_prefix="$build/artifacts/$target-" \
+      "$build/corpus/$target" "$seeds/$target" >"$log" 2>&1
   else
     "$binaries/$target" -timeout=60 -print_final_stats=1 "$seeds/$target"/* >"$log" 2>&1
   fi

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -54,9 +55,7 @@ json replyLine(const Result<json>& result) {
 // A command gets an hour: far beyond any real one, short of hanging a test run for ever.
 constexpr std::chrono::hours kPatience{1};
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int pipeCommands(int argc, char** argv) {
   std::optional<fs::path> exeDir;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string_view(argv[i]) == "--exe-dir") exeDir = fs::absolute(argv[i + 1]);
@@ -94,4 +93,15 @@ int main(int argc, char** argv) {
               << std::flush;
   }
   return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return pipeCommands(argc, argv);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "duzov-command-pipe: %s\n", failure.what());
+    return EXIT_FAILURE;
+  }
 }

@@ -1,5 +1,7 @@
 #include "bridge/task_lane.hpp"
 
+#include <cstdio>
+#include <exception>
 #include <utility>
 
 namespace duzov {
@@ -33,10 +35,14 @@ void TaskLane::run() {
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }
-    // The tasks handed over answer their own failures; this only keeps the lane alive.
+    // The tasks handed over answer their own failures; this keeps the lane alive for the
+    // messages behind one that escaped, and leaves a trace of it.
     try {
       task();
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "zuvo-duzov: a task of a command lane failed: %s\n", failure.what());
     } catch (...) {
+      std::fputs("zuvo-duzov: a task of a command lane failed\n", stderr);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "files/legacy_migration.hpp"
 
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -58,8 +59,10 @@ void migrateLegacyData(const HostContext& context) {
     if (const auto documents = context.knownFolders.documents()) {
       copyLegacyFiles(*documents / kLegacyDocumentsFolderName, database.value());
     }
-  } catch (const std::exception&) {
-    // A failed copy only leaves the database folder without that file.
+  } catch (const std::exception& failure) {
+    // A failed copy only leaves the database folder without that file; start-up goes on.
+    std::fprintf(stderr, "zuvo-duzov: older data was not copied into the database folder: %s\n",
+                 failure.what());
   }
 }
 

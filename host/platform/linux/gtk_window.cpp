@@ -34,7 +34,8 @@ GtkWindow* createPageWindow(const app::WindowConfig& config, WebKitWebView* view
   gtk_window_set_role(window, std::string(config.label).c_str());
   gtk_window_set_default_size(window, config.width, config.height);
   gtk_window_set_resizable(window, config.resizable ? TRUE : FALSE);
-  GdkGeometry limits{};
+  // GDK reads only the fields its hints name (the minimum size here).
+  GdkGeometry limits{};  // NOLINT(bugprone-invalid-enum-default-initialization)
   limits.min_width = config.minWidth;
   limits.min_height = config.minHeight;
   gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);

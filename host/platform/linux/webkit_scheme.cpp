@@ -11,7 +11,7 @@
 namespace duzov::gtk {
 namespace {
 
-constexpr std::string_view kPageHost = "main";
+constexpr char kPageHost[] = "main";
 
 std::string resourcePath(std::string_view pagePath) {
   return std::string(pages::kResourcePrefix) + std::string(pagePath);
@@ -31,7 +31,7 @@ void failRequest(WebKitURISchemeRequest* request, const std::string& message) {
 void serve(WebKitURISchemeRequest* request, gpointer) {
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  if (parsed == nullptr || g_strcmp0(g_uri_get_host(parsed), kPageHost.data()) != 0) {
+  if (parsed == nullptr || g_strcmp0(g_uri_get_host(parsed), kPageHost) != 0) {
     if (parsed != nullptr) g_uri_unref(parsed);
     failRequest(request, std::string("no such page: ") + uri);
     return;
