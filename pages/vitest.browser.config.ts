@@ -12,6 +12,9 @@ export default defineConfig({
     environment: "node",
     testTimeout: 60_000,
     hookTimeout: 120_000,
-    fileParallelism: false,
+    // Two files at a time, each with its own Chromium: much of a flow is the page's own waits
+    // (print, autosave), so a second file fills them; more than two crowd a two-core machine.
+    fileParallelism: true,
+    maxWorkers: 2,
   },
 });
