@@ -124,6 +124,18 @@ TEST(DataPlacement, AnUnknownUserFolderIsAnErrorThatSaysWhatToDo) {
   EXPECT_NE(placement.settingsDir.error().find("XDG_CONFIG_HOME"), std::string::npos);
 }
 
+TEST(DataPlacement, TheUsersSettingsFolderIsTheInstalledCopysForAPortableCopyToo) {
+  FakeKnownFolders folders;
+  folders.roaming = "/home/u/.config";
+  ASSERT_EQ(userSettingsDir(folders), fs::path("/home/u/.config/zuvo-duzov"));
+  const DataPlacement installed =
+      placeData({"/usr/bin", false, "/home/u/.local/share", folders.roaming});
+  ASSERT_TRUE(installed.settingsDir.ok());
+  EXPECT_EQ(installed.settingsDir.value(), userSettingsDir(folders));
+  folders.roaming.reset();
+  EXPECT_EQ(userSettingsDir(folders), std::nullopt);
+}
+
 // An installed copy: the executable's folder may not be written to.
 class InstalledTest : public HostTest {
  protected:

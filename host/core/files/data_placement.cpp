@@ -22,6 +22,12 @@ std::optional<fs::path> appDataDir(const KnownFolders& knownFolders) {
   return *roaming / app::kIdentifier;
 }
 
+std::optional<fs::path> userSettingsDir(const KnownFolders& knownFolders) {
+  const std::optional<fs::path> roaming = knownFolders.roamingAppData();
+  if (!roaming) return std::nullopt;
+  return *roaming / kUserFolderName;
+}
+
 DataPlacement placeData(const PlacementFacts& facts) {
   if (!facts.executableDir) {
     DataPlacement unknown{Error{"Cannot resolve the data folder: neither the executable's folder "

@@ -42,6 +42,11 @@ std::optional<std::filesystem::path> executableDir(const ExecutableLocation& exe
 // The roaming application data folder + "com.zuvo.duzov", where older versions kept their data.
 std::optional<std::filesystem::path> appDataDir(const KnownFolders& knownFolders);
 
+// The user's own settings folder (the roaming application data folder + "zuvo-duzov"), for a
+// portable copy as for an installed one: what must never travel with the program's folder, the
+// data key's file, lives here.
+std::optional<std::filesystem::path> userSettingsDir(const KnownFolders& knownFolders);
+
 // Beside a writable executable's folder: "data" there, the settings in the folder itself.
 // Beside a read-only one: the local application data folder + "zuvo-duzov" and the roaming
 // one + "zuvo-duzov". With the executable's folder unknown, as older versions did: the data in

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
   context.printing = &printing;
 
   // The venue's data key: in the desktop's keyring where a Secret Service answers, else in a
-  // file of the user's configuration folder. Neither is asked until the pages ask for the key.
-  std::optional<std::filesystem::path> keyFile = appDataDir(knownFolders);
+  // file of the user's configuration folder (never the program's or the data's, which are
+  // copied to move). Neither is asked until the pages ask for the key.
+  std::optional<std::filesystem::path> keyFile = userSettingsDir(knownFolders);
   if (keyFile) *keyFile /= kDataKeyFileName;
   DataKeyKeeper keys(&connectSecretService, std::make_unique<KeyFileStore>(keyFile));
   context.keys = &keys;
