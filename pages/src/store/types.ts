@@ -29,6 +29,10 @@ export interface Settings {
   show_date_time: boolean;
   show_ticket_number: boolean;
   tickets_per_row: number;
+  /** The payee's UPI address (name@handle) for the counter's payment code; "" shows none. */
+  upi_id: string;
+  /** The payee's name the paying app shows. */
+  upi_payee: string;
   created_at: string;
   updated_at: string;
 }
@@ -122,6 +126,8 @@ export interface CommissionInput {
   /** Local calendar date of entry, YYYY-MM-DD. */
   date: string;
   notes: string | null;
+  /** Paid out of the cash drawer (absent on older entries, which all were). */
+  from_drawer?: boolean;
 }
 
 export interface Commission extends CommissionInput {
@@ -137,6 +143,8 @@ export interface ExpenseInput {
   /** Local calendar date of entry, YYYY-MM-DD. */
   date: string;
   notes: string | null;
+  /** Paid out of the cash drawer (absent on older entries, which all were). */
+  from_drawer?: boolean;
 }
 
 export interface Expense extends ExpenseInput {
