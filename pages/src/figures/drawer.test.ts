@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { countedCash, drawerFigures, drawerMoney, pieceCount, type CashCount } from "./drawer";
 import { sale } from "../testing/reportFixtures";
-import type { Commission, Expense } from "../store/types";
+import type { Commission, Expense, Transaction } from "../store/types";
 
 useIndiaClock();
 
@@ -41,8 +41,19 @@ const cash = (id: string, total_amount: number, at = "2026-03-14T06:00:00.000Z")
 const upi = (id: string, total_amount: number) =>
   sale({ id, transaction_date: "2026-03-14T07:00:00.000Z", total_amount, payment_method: "upi" });
 
+interface DrawerCase {
+  name: string;
+  transactions: Transaction[];
+  voids: { ticket_id: string }[];
+  commissions: Commission[];
+  expenses: Expense[];
+  float: number;
+  count: CashCount;
+  want: { expected: number; counted: number; difference: number };
+}
+
 describe("the drawer at the close", () => {
-  it.each([
+  it.each<DrawerCase>([
     {
       name: "no cash sales: only the float is expected",
       transactions: [upi("u1", 300)],

@@ -114,7 +114,9 @@ export function drawerMoney(
 ): DrawerMoney {
   const sold = filterTransactions(records.transactions, "today", "", "", now).filter(isCashPayment);
   const voided = new Set(records.voids.map((v) => v.ticket_id));
-  const fromDrawer = <T extends { amount: number; from_drawer?: boolean }>(list: readonly T[]) =>
+  const fromDrawer = <T extends { date: string; amount: number; from_drawer?: boolean }>(
+    list: readonly T[],
+  ) =>
     toRupees(
       sumPaise(
         filterDatedEntries(list, "today", "", "", now)

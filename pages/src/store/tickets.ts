@@ -3,6 +3,7 @@
 // or without being counted, and a failed write uses up nothing.
 
 import { localDateString } from "./calendar";
+import { closedDayError, closeHolding } from "./dayCloses";
 import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
 import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
@@ -39,7 +40,7 @@ function isConflict(error: unknown): boolean {
 
 /**
  * Draws the next number of the local day and stores the ticket with it: the
- * input's fields, then id, total_persons and created_at.
+ * input's fields, then id, total_persons and created_at. A closed day sells nothing.
  */
 export function addTransaction(
   input: NewTransaction,
@@ -51,6 +52,8 @@ export function addTransaction(
   const day = localDateString(now);
   const serialId = serialIdOf(day);
   return queuedWrite("transaction", async (rows) => {
+    const close = await closeHolding(rows, day);
+    if (close !== null) throw closedDayError(close);
     for (let attempt = 1; ; attempt++) {
       const [serialBody, dayTotal] = await Promise.all([
         rows.read("serial", serialId),
