@@ -10,6 +10,7 @@ import { getCredentials, getSettings, listBackups, saveSettings } from "../store
 import { subscribeToChangedKinds } from "../store/changes";
 import type { PriceField } from "../store/countingModes";
 import type { BackupDuzov, Settings } from "../store/types";
+import { payeeNameProblem, upiIdProblem } from "../printing/upiPayment";
 import { errorText } from "./errorText";
 import { readChannel, type ChannelConfigs } from "./messagingChannels";
 
@@ -199,10 +200,21 @@ export function useDashboard(): Dashboard {
 
   const save = async () => {
     if (!settings || saving || Object.keys(priceRefusals).length > 0) return;
+    const upiProblem =
+      upiIdProblem(settings.upi_id ?? "") ??
+      payeeNameProblem(settings.upi_id ?? "", settings.upi_payee ?? "");
+    if (upiProblem !== null) {
+      setSaveError(`The settings were not saved: ${upiProblem}`);
+      return;
+    }
     setSaving(true);
     setSaveError(null);
     try {
-      await saveSettings(settings);
+      await saveSettings({
+        ...settings,
+        upi_id: (settings.upi_id ?? "").trim(),
+        upi_payee: (settings.upi_payee ?? "").trim(),
+      });
     } catch (error) {
       console.error("[admin] the settings were not saved", error);
       if (live.current) {

@@ -2,6 +2,7 @@ import { CircleCheck, Copy, Printer, RefreshCw, Ticket, X } from "lucide-preact"
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { addTransaction } from "../store";
 import type { PaymentMethod, Settings } from "../store/types";
+import { showUpiCode } from "./upiAtCounter";
 import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
 import { CounterCard } from "./CounterCard";
 import { CounterKeyLegend } from "./CounterKeyLegend";
@@ -42,6 +43,7 @@ export function TicketCounterPanel() {
   const [lastNumber, setLastNumber] = useState<string | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [failure, setFailure] = useState<RecordingFailure | null>(null);
+  const [upi, setUpi] = useState<{ link: string; payee: string } | null>(null);
   const panel = useRef<HTMLDivElement>(null);
   // After the dialog, the keyboard goes back to where the operator goes next.
   const focusAfterDialog = useRef<string | null>(null);
@@ -148,8 +150,10 @@ export function TicketCounterPanel() {
   const openConfirm = () => {
     if (persons === 0) return;
     setFailure(null);
+    setUpi(null);
     dialogOpen.current = true;
     setConfirming(true);
+    if (payment === "upi") void showUpiCode(settings, total).then(setUpi);
   };
 
   const print = async () => {
@@ -319,6 +323,7 @@ export function TicketCounterPanel() {
           symbol={symbol}
           color={primary}
           payment={payment}
+          upi={upi}
           failure={failure}
           onCancel={closeDialog}
           onPrint={() => void print()}

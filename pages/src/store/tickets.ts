@@ -7,6 +7,7 @@ import { closedDayError, closeHolding } from "./dayCloses";
 import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
 import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
+import { recordRows } from "./rowStore";
 import { RowConflict, type DayRange, type RowWrite } from "./rows";
 import { emptyDayTotal, withTicket } from "../figures/dayTotal";
 import type { Transaction, TransactionInput } from "./types";
@@ -87,6 +88,16 @@ export function addTransaction(
       }
     }
   });
+}
+
+/**
+ * The number the next ticket of the local day will most likely get, to name it before it is
+ * drawn (the UPI note); another window drawing first takes it, so it is never stored.
+ */
+export async function expectedTicketNumber(now: Date = new Date()): Promise<string> {
+  const serialId = serialIdOf(localDateString(now));
+  const body = await recordRows().read("serial", serialId);
+  return ticketNumber(serialId, serialCount(body === null ? null : decryptEnvelope(body)) + 1);
 }
 
 /** The tickets of the days in the range (all when left out), newest first. */
