@@ -42,3 +42,4 @@ export {
   type DrawerMoney,
   type DrawerPiece,
 } from "./drawer";
+export { closeFigures, drawerMoneyOf } from "./closeFigures";
