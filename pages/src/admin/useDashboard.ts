@@ -18,6 +18,15 @@ import type { PeriodChoice } from "./periodRecords";
 import { usePeriodRecords, type PeriodState } from "./usePeriodRecords";
 import { useReportExports, type ReportExports } from "./useReportExports";
 
+const PERIOD_KINDS = new Set([
+  "transaction",
+  "ticket_void",
+  "commission",
+  "expense",
+  "day_close",
+  "day_reopen",
+]);
+
 export type TabId = "prices" | "style" | "reports" | "backup" | "messaging";
 
 /** How long "Saved!" stands on the Save buttons. */
@@ -117,17 +126,12 @@ export function useDashboard(): Dashboard {
         if (live.current) apply(value);
       };
     // The period's records are read again after a change of tickets, their voids,
-    // commissions or expenses (or of several kinds at once: a restore, a clear), not of
-    // settings.
+    // commissions, expenses or the days' closes (or of several kinds at once: a restore, a
+    // clear), not of settings.
     const unsubscribe = subscribeToChangedKinds((kind) => {
-      if (
-        kind === undefined ||
-        kind === "transaction" ||
-        kind === "ticket_void" ||
-        kind === "commission" ||
-        kind === "expense"
-      )
+      if (kind === undefined || PERIOD_KINDS.has(kind)) {
         if (live.current) setRecordChanges((n) => n + 1);
+      }
     });
     // Fire and forget: a read that fails is caught and shown as the load error.
     void (async () => {

@@ -115,7 +115,8 @@ export function CloseDayControl(props: { symbol: string }) {
           {note}
         </p>
       )}
-      {counting && (
+      {/* Shown once the day is read, so the floats start at the last close's. */}
+      {counting?.figures && (
         <CashCountDialog
           symbol={props.symbol}
           figures={counting.figures}

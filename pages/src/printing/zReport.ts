@@ -95,9 +95,9 @@ export function buildZReportDocument(close: DayClose, settings: Settings): strin
     ]),
     section("Paid out", [
       row("Commissions", money(f.commissions)),
-      row("  from the drawer", money(f.commissions_from_drawer)),
+      row("of which from the drawer", money(f.commissions_from_drawer)),
       row("Expenses", money(f.expenses)),
-      row("  from the drawer", money(f.expenses_from_drawer)),
+      row("of which from the drawer", money(f.expenses_from_drawer)),
     ]),
     section("Cash drawer", [
       row("Opening float", money(close.opening_float)),

@@ -47,10 +47,18 @@ export async function closeHolding(rows: RecordRows, day: string): Promise<DayCl
   return reopens.some((r) => r.close_id === close.id) ? null : close;
 }
 
+/** HH:MM of a moment in local time, as the counter's clock shows it. */
+function localTime(iso: string): string {
+  const at = new Date(iso);
+  if (Number.isNaN(at.getTime())) return "an unknown time";
+  const two = (n: number) => String(n).padStart(2, "0");
+  return `${two(at.getHours())}:${two(at.getMinutes())}`;
+}
+
 /** The error a sale on a closed day meets: what happened, and who can undo it. */
 export function closedDayError(close: DayClose): Error {
   return new Error(
-    `The day ${close.day} was closed at ${close.created_at.slice(11, 16)} UTC with the cash counted: no ticket is sold until an admin reopens it (Admin → Reports → Day closes → "Reopen day").`,
+    `The day ${close.day} was closed at ${localTime(close.created_at)} with the cash counted: no ticket is sold until an admin reopens it (Admin → Reports → Day closes → "Reopen day").`,
   );
 }
 
@@ -67,7 +75,7 @@ export function closeDay(close: NewDayClose, now: Date = new Date()): Promise<Da
     const holding = await closeHolding(rows, day);
     if (holding !== null) {
       throw new Error(
-        `The day ${day} is already closed (at ${holding.created_at.slice(11, 16)} UTC): nothing was recorded.`,
+        `The day ${day} is already closed (at ${localTime(holding.created_at)}): nothing was recorded.`,
       );
     }
     const record: DayClose = {
