@@ -2,8 +2,8 @@ import { Lock, LockOpen } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { reopenDay } from "../store";
 import type { DayClose, DayReopen } from "../store/types";
-import { formatDateTime, formatMoney } from "../reports";
-import { differenceText } from "../printing/zReport";
+import { formatDateTime, formatMoney, formatSignedMoney } from "../reports";
+import { dayLabel } from "../reports/salesReport";
 import { errorText } from "./errorText";
 
 /** Which closes still hold their day shut: the newest close of a day that no reopen lifts. */
@@ -15,11 +15,6 @@ export function holdingCloses(closes: readonly DayClose[], reopens: readonly Day
     if (!seen || close.created_at > seen.created_at) newest.set(close.day, close);
   }
   return new Set([...newest.values()].filter((c) => !lifted.has(c.id)).map((c) => c.id));
-}
-
-function dayText(day: string): string {
-  const [y, m, d] = day.split("-");
-  return `${d}/${m}/${y}`;
 }
 
 /** "Day closes": each close of the period with its difference; a day held shut can be reopened. */
@@ -41,7 +36,7 @@ export function DayClosesCard(props: {
       await reopenDay(close.id);
     } catch (error) {
       console.warn("[admin] the day was not reopened", error);
-      setRefusal(`The day ${dayText(close.day)} was not reopened: ${errorText(error)}`);
+      setRefusal(`The day ${dayLabel(close.day)} was not reopened: ${errorText(error)}`);
     } finally {
       setBusy(false);
     }
@@ -72,12 +67,12 @@ export function DayClosesCard(props: {
               const reopened = reopenOf.get(close.id);
               return (
                 <tr key={close.id}>
-                  <td>{dayText(close.day)}</td>
+                  <td>{dayLabel(close.day)}</td>
                   <td>{formatDateTime(close.created_at)}</td>
                   <td>{formatMoney(close.expected, sym)}</td>
                   <td>{formatMoney(close.counted, sym)}</td>
                   <td class={close.difference < 0 ? "report-negative" : undefined}>
-                    {differenceText(close.difference, sym)}
+                    {formatSignedMoney(close.difference, sym)}
                   </td>
                   <td>{formatMoney(close.float_left, sym)}</td>
                   <td>
@@ -88,7 +83,7 @@ export function DayClosesCard(props: {
                         type="button"
                         class="btn btn-outline btn-small"
                         disabled={busy}
-                        aria-label={`Reopen day ${dayText(close.day)}`}
+                        aria-label={`Reopen day ${dayLabel(close.day)}`}
                         onClick={() => void reopen(close)}
                       >
                         <LockOpen size={14} aria-hidden="true" />

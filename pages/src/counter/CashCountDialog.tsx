@@ -8,8 +8,7 @@ import {
   type DrawerMoney,
   type DrawerPiece,
 } from "../figures";
-import { formatMoney } from "../reports/text";
-import { differenceText } from "../printing/zReport";
+import { formatMoney, formatSignedMoney } from "../reports/text";
 import { readCount, type CashCountText } from "./closeTheDay";
 import "./cash-count-dialog.css";
 
@@ -177,7 +176,7 @@ export function CashCountDialog(props: Props) {
             class={drawer && drawer.difference < 0 ? "cash-difference short" : "cash-difference"}
           >
             <dt>Difference</dt>
-            <dd>{drawer ? differenceText(drawer.difference, props.symbol) : "—"}</dd>
+            <dd>{drawer ? formatSignedMoney(drawer.difference, props.symbol) : "—"}</dd>
           </div>
         </dl>
         {!read.ok && <p class="cash-count-problem">{read.problem}</p>}

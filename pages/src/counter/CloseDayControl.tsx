@@ -5,8 +5,8 @@ import { dayCloseOf, lastFloatLeft } from "../store";
 import { counterMode } from "../store/countingModes";
 import type { CloseFigures, DayClose, Settings } from "../store/types";
 import { closeFigures } from "../figures";
-import { formatMoney } from "../reports/text";
-import { buildZReportDocument, differenceText } from "../printing/zReport";
+import { formatMoney, formatSignedMoney } from "../reports/text";
+import { buildZReportDocument } from "../printing/zReport";
 import { ticketDateTime } from "../printing/ticketPrintData";
 import { CashCountDialog } from "./CashCountDialog";
 import { closeTheDay, type CashCountText } from "./closeTheDay";
@@ -93,7 +93,7 @@ export function CloseDayControl(props: { symbol: string }) {
         <div class="close-day-closed" role="status">
           <Lock size={16} aria-hidden="true" />
           <p>
-            {`Day closed at ${closedAt}: counted ${formatMoney(close.counted, props.symbol)}, expected ${formatMoney(close.expected, props.symbol)}, difference ${differenceText(close.difference, props.symbol)}. No tickets are sold until an admin reopens the day.`}
+            {`Day closed at ${closedAt}: counted ${formatMoney(close.counted, props.symbol)}, expected ${formatMoney(close.expected, props.symbol)}, difference ${formatSignedMoney(close.difference, props.symbol)}. No tickets are sold until an admin reopens the day.`}
           </p>
           <button type="button" class="btn btn-outline" onClick={() => void printReport(close)}>
             <Printer size={16} aria-hidden="true" />

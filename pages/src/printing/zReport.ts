@@ -5,7 +5,8 @@
 import { countingMode, type CountField } from "../store/countingModes";
 import type { CloseFigures, DayClose, Settings } from "../store/types";
 import { DRAWER_PIECES } from "../figures/drawer";
-import { formatMoney } from "../reports/text";
+import { dayLabel } from "../reports/salesReport";
+import { formatMoney, formatSignedMoney } from "../reports/text";
 import { escapeHtml, stripCssSpecials } from "./ticketDocument";
 import { ticketDateTime } from "./ticketPrintData";
 
@@ -16,18 +17,6 @@ const FIGURE_OF: Record<CountField, keyof CloseFigures> = {
   male_count: "males",
   female_count: "females",
 };
-
-function dayText(day: string): string {
-  const [y, m, d] = day.split("-");
-  return `${d}/${m}/${y}`;
-}
-
-/** "+₹10.00" over, "-₹10.00" short, "₹0.00" even: the sign is what the counter looks for. */
-export function differenceText(difference: number, symbol: string): string {
-  const text = formatMoney(Math.abs(difference), symbol);
-  if (text === formatMoney(0, symbol)) return text;
-  return (difference < 0 ? "-" : "+") + text;
-}
 
 const Z_STYLE = `*{box-sizing:border-box;margin:0;padding:0}
 body{font-family:FONT;color:#000;background:#fff;display:flex;justify-content:center;padding:20px}
@@ -77,7 +66,7 @@ export function buildZReportDocument(close: DayClose, settings: Settings): strin
     `<h1>Z REPORT</h1>`,
     `<div class="venue">${escapeHtml(settings.header_title)}</div>`,
     section("Day", [
-      row("Day", escapeHtml(dayText(close.day))),
+      row("Day", escapeHtml(dayLabel(close.day))),
       row("Closed", escapeHtml(`${closedAt.date} ${closedAt.time}`)),
       row("Counter", escapeHtml(close.counter)),
     ]),
@@ -104,7 +93,7 @@ export function buildZReportDocument(close: DayClose, settings: Settings): strin
       row("Cash tickets", money(f.cash_sold)),
       row("Expected", money(close.expected), true),
       row("Counted", money(close.counted), true),
-      row("Difference", escapeHtml(differenceText(close.difference, symbol)), true),
+      row("Difference", escapeHtml(formatSignedMoney(close.difference, symbol)), true),
       row("Float left for tomorrow", money(close.float_left)),
     ]),
     section("Cash count", pieces.length > 0 ? pieces : [row("Nothing counted", "")]),
