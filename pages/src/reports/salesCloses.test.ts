@@ -46,7 +46,7 @@ const reopens: DayReopen[] = [
 ];
 
 function report(): { sales: SalesReport; tickets: ReturnType<typeof dayOfSales> } {
-  const tickets = dayOfSales([{ total_amount: 150 }]);
+  const tickets = dayOfSales([{ total_amount: 150 }, { total_amount: 50 }, { total_amount: 80 }]);
   const summary = summarise(tickets);
   return {
     tickets,
