@@ -40,7 +40,7 @@ test("Close Day prints the Z report with the day's figures and the drawer's diff
   printTicketsTo(app, report);
   await app.click(await app.waitForElement("button.close-day-button"));
   await app.waitForElement('[role="dialog"][aria-labelledby="cash-count-title"]');
-  // The default price: 3 members at ₹100, all cash; ₹280 counted is ₹20 short.
+  // One ticket of 3 members at the default ₹100, in cash; ₹280 counted is ₹20 short.
   await app.sendKeys(await app.waitForElement('input[aria-label="Notes of ₹200"]'), "1");
   await app.sendKeys(await app.waitForElement('input[aria-label="Notes of ₹50"]'), "1");
   await app.sendKeys(await app.waitForElement('input[aria-label="Coins of ₹10"]'), "3");
@@ -58,14 +58,16 @@ test("Close Day prints the Z report with the day's figures and the drawer's diff
 
   const lines = pdfText(report)
     .split("\n")
-    .map((l) => l.trim().replace(/\s+/g, " "))
+    // NFKC undoes the ligatures the PDF's font draws ("ﬀ" in "Difference").
+    .map((l) => l.normalize("NFKC").trim().replace(/\s+/g, " "))
     .filter((l) => l !== "");
-  expect(lines[0]).toBe("Z REPORT");
+  // The heading's letters are spaced out, and pdftotext keeps the gaps.
+  expect(lines[0]?.replaceAll(" ", "")).toBe("ZREPORT");
   const today = ticket.number.slice(0, 8);
   const day = `${today.slice(6, 8)}/${today.slice(4, 6)}/${today.slice(0, 4)}`;
   for (const line of [
     `Day ${day}`,
-    "Tickets 3",
+    "Tickets 1",
     "Persons 3",
     "Members 3",
     `Cash (1) ₹${ticket.amount}`,
