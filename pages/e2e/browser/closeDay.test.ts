@@ -157,15 +157,16 @@ describe("closing the day", () => {
     expect(stored.expenses[0]?.from_drawer).toBe(false);
     expect(stored.commissions[0]?.from_drawer).toBe(true);
 
-    // A sale on the closed day is refused with the reason, and nothing is recorded.
+    // The closed day's panel says so, and a party counted cannot be confirmed.
+    await page.getByText("The day is closed with the cash counted").waitFor();
     await page.locator("#main-content").focus();
     await page.keyboard.press("1");
     await page.keyboard.press("Enter");
-    const confirm = page.getByRole("dialog", { name: "Confirm & Print" });
-    await confirm.getByRole("button", { name: /^Confirm and print ticket/ }).click();
-    await confirm.getByRole("alert").filter({ hasText: "was closed" }).waitFor();
-    expect(await confirm.getByRole("alert").textContent()).toContain("an admin reopens it");
-    await confirm.getByRole("button", { name: "Cancel" }).click();
+    const generate = page.getByRole("button", {
+      name: "The day is closed: no tickets until an admin reopens it",
+    });
+    expect(await generate.isDisabled()).toBe(true);
+    expect(await page.getByRole("dialog", { name: "Confirm & Print" }).count()).toBe(0);
     expect((await readStoredRecords(page)).transactions).toHaveLength(3);
 
     // The admin reopens the day from the Reports tab; the counter sells again and the next
@@ -185,7 +186,6 @@ describe("closing the day", () => {
     await page.getByRole("button", { name: "Close Day" }).click();
     await page.getByRole("dialog", { name: "Close Day — Cash Count" }).waitFor();
     expect(await page.getByLabel("Opening float").inputValue()).toBe("200");
-    // The one error is the refused sale, which the counter logs as it shows it.
-    expect(errors).toEqual([expect.stringMatching(/^\[counter\] ticket not recorded: The day /)]);
+    expect(errors).toEqual([]);
   });
 });

@@ -1,7 +1,7 @@
 import { Lock, Printer } from "lucide-preact";
 import { useCallback, useState } from "preact/hooks";
 import { platform, CANCELLED_REASON, type PrintOutcome } from "../platform";
-import { dayCloseOf, lastFloatLeft } from "../store";
+import { lastFloatLeft } from "../store";
 import { counterMode } from "../store/countingModes";
 import type { CloseFigures, DayClose, Settings } from "../store/types";
 import { closeFigures } from "../figures";
@@ -10,7 +10,7 @@ import { buildZReportDocument } from "../printing/zReport";
 import { ticketDateTime } from "../printing/ticketPrintData";
 import { CashCountDialog } from "./CashCountDialog";
 import { closeTheDay, type CashCountText } from "./closeTheDay";
-import { useFollowChanges } from "./followChanges";
+import { useDayClose } from "./useDayClose";
 import { readSettings, readToday } from "./todayRecords";
 
 interface Counting {
@@ -32,16 +32,10 @@ function printNote(outcome: PrintOutcome): string | null {
  * Z report to print again.
  */
 export function CloseDayControl(props: { symbol: string }) {
-  const [close, setClose] = useState<DayClose | null>(null);
+  // The close just made shows once the store's change is read back, as a reopen does.
+  const close = useDayClose();
   const [counting, setCounting] = useState<Counting | null>(null);
   const [note, setNote] = useState<string | null>(null);
-
-  // Read again at every change, not only of closes: the local day may have turned since,
-  // and a new day opens by itself.
-  useFollowChanges(
-    () => dayCloseOf(),
-    (found) => setClose(found),
-  );
 
   const printReport = async (found: DayClose, settings?: Settings) => {
     const document = buildZReportDocument(found, settings ?? (await readSettings()));
@@ -81,7 +75,6 @@ export function CloseDayControl(props: { symbol: string }) {
       return;
     }
     setCounting(null);
-    setClose(outcome.close);
     setNote("Printing the Z report…");
     setNote(printNote(await platform().printing.ticket(outcome.document, "saved")));
   };
