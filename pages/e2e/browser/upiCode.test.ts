@@ -62,6 +62,9 @@ describe("the UPI code", () => {
     await page.getByLabel("Payee name", { exact: true }).fill(PAYEE);
     await page.getByRole("button", { name: "Save Settings" }).click();
     await page.getByRole("button", { name: "Saved!" }).waitFor();
+    await page
+      .getByRole("region", { name: "Prices" })
+      .screenshot({ path: `${folder}prices-upi-fields.png` });
 
     const dialog = await confirmParty(page, 3, "U");
     const code = dialog.getByRole("img", { name: /^UPI payment code for ₹376\.50 to / });
