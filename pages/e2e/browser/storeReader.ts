@@ -7,6 +7,8 @@ import { IDBFactory } from "fake-indexeddb";
 import type { BrowserContext, Page } from "playwright-core";
 import {
   getCommissions,
+  getDayCloses,
+  getDayReopens,
   getExpenses,
   getReprints,
   getVoids,
@@ -124,6 +126,8 @@ export async function readStoredRecords(page: Page) {
     expenses: await getExpenses(),
     voids: await getVoids(),
     reprints: await getReprints(),
+    closes: await getDayCloses(),
+    reopens: await getDayReopens(),
     serialIds: rows.filter((row) => row.kind === "serial").map((row) => row.id),
   };
 }

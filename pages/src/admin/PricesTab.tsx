@@ -10,6 +10,7 @@ import { ModeSwitchDialog } from "./ModeSwitchDialog";
 import { PriceInput } from "./PriceInput";
 import { currencyCode } from "./priceRules";
 import { reflectInput } from "./reflectInput";
+import { UpiFields } from "./UpiFields";
 import { SaveSettingsButton } from "./SaveSettingsButton";
 import type { Dashboard } from "./useDashboard";
 import "./prices-tab.css";
@@ -128,6 +129,8 @@ export function PricesTab({ dashboard }: { dashboard: Dashboard }) {
           />
         ))}
       </div>
+
+      <UpiFields settings={settings} edit={edit} />
 
       <SaveSettingsButton dashboard={dashboard} />
 

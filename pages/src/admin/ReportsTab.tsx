@@ -4,6 +4,7 @@ import { VoidTicketDialog, type VoidChoice } from "../frame/VoidTicketDialog";
 import { BreakdownCard } from "./BreakdownCard";
 import { clearAllTransactions, deleteOneTransaction, storeClearAllLedger } from "./clearAll";
 import { CommissionEntriesCard } from "./CommissionEntriesCard";
+import { DayClosesCard } from "./DayClosesCard";
 import { ExpenseEntriesCard } from "./ExpenseEntriesCard";
 import { LedgerCard } from "./LedgerCard";
 import { PeriodCard } from "./PeriodCard";
@@ -131,6 +132,7 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
               onConfirm={(choice) => void confirmVoid(voiding.number, choice)}
             />
           )}
+          <DayClosesCard closes={records.closes} reopens={records.reopens} currencySymbol={sym} />
           <LedgerCard
             rows={records.ledgerRows}
             totalCommissions={records.deductions.totalCommissions}

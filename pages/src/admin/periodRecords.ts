@@ -23,12 +23,14 @@ import {
 import {
   countTransactions,
   getCommissions,
+  getDayCloses,
+  getDayReopens,
   getDayTotals,
   getExpenses,
   getVoids,
   type RebuildProgress,
 } from "../store";
-import type { Commission, Expense, TicketVoid } from "../store/types";
+import type { Commission, DayClose, DayReopen, Expense, TicketVoid } from "../store/types";
 
 export interface PeriodChoice {
   period: ReportPeriod;
@@ -53,6 +55,9 @@ export interface PeriodRecords {
   ledgerRows: PersonLedgerRow[];
   /** Ticket rows of every period: "Clear All" has something to delete. */
   storedTickets: number;
+  /** The closes of the period's days and the reopens that lift them, newest first. */
+  closes: DayClose[];
+  reopens: DayReopen[];
 }
 
 /** The store reads a period needs, passed in so the view's use of them is tested alone. */
@@ -62,6 +67,8 @@ export interface PeriodReader {
   getExpenses: typeof getExpenses;
   getVoids: typeof getVoids;
   countTransactions: typeof countTransactions;
+  getDayCloses: typeof getDayCloses;
+  getDayReopens: typeof getDayReopens;
 }
 
 export const storeReader: PeriodReader = {
@@ -70,6 +77,8 @@ export const storeReader: PeriodReader = {
   getExpenses,
   getVoids,
   countTransactions,
+  getDayCloses,
+  getDayReopens,
 };
 
 /** The days of the choice as of now; null for a window that covers no day. */
@@ -91,15 +100,17 @@ export async function readPeriodRecords(
   }: { now?: Date; reader?: PeriodReader; onRebuild?: (progress: RebuildProgress) => void } = {},
 ): Promise<PeriodRecords> {
   const days = daysOf(choice, now);
-  const [totals, commissions, expenses, voids, storedTickets] = days
+  const [totals, commissions, expenses, voids, storedTickets, closes, reopens] = days
     ? await Promise.all([
         reader.getDayTotals(days, onRebuild),
         reader.getCommissions(days),
         reader.getExpenses(days),
         reader.getVoids(days),
         reader.countTransactions(),
+        reader.getDayCloses(days),
+        reader.getDayReopens(days),
       ])
-    : [[], [], [], [], await reader.countTransactions()];
+    : [[], [], [], [], await reader.countTransactions(), [], []];
   const { period, from, to } = choice;
   const periodCommissions = days ? filterDatedEntries(commissions, period, from, to, now) : [];
   const periodExpenses = days ? filterDatedEntries(expenses, period, from, to, now) : [];
@@ -116,5 +127,7 @@ export async function readPeriodRecords(
     deductions: buildDeductions(periodCommissions, periodExpenses, summary),
     ledgerRows: ledger(periodCommissions),
     storedTickets,
+    closes,
+    reopens,
   };
 }

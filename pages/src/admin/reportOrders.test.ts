@@ -21,6 +21,8 @@ const records = (over: Partial<PeriodRecords> = {}): PeriodRecords => ({
   deductions: buildDeductions([commission], [], summary),
   ledgerRows: [],
   storedTickets: 50,
+  closes: [],
+  reopens: [],
   ...over,
 });
 

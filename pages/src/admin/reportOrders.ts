@@ -2,6 +2,7 @@
 // label (a custom range is "Custom", without its dates), the currency symbol and the
 // counting mode of the settings as edited, and where the sales report's tickets lie.
 
+import { reportedCloses } from "../reports/salesReport";
 import {
   periodLabel,
   type DocumentFormat,
@@ -46,6 +47,7 @@ export function exportRequest(
             deductions: records.deductions,
             memberMode: counterMode(settings),
             voids: records.voids,
+            closes: reportedCloses(records.closes, records.reopens),
           },
         },
         // The voided tickets' rows are read too, to be left out of the list.

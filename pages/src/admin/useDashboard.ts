@@ -10,12 +10,22 @@ import { getCredentials, getSettings, listBackups, saveSettings } from "../store
 import { subscribeToChangedKinds } from "../store/changes";
 import type { PriceField } from "../store/countingModes";
 import type { BackupDuzov, Settings } from "../store/types";
+import { payeeNameProblem, upiIdProblem } from "../printing/upiPayment";
 import { errorText } from "./errorText";
 import { readChannel, type ChannelConfigs } from "./messagingChannels";
 
 import type { PeriodChoice } from "./periodRecords";
 import { usePeriodRecords, type PeriodState } from "./usePeriodRecords";
 import { useReportExports, type ReportExports } from "./useReportExports";
+
+const PERIOD_KINDS = new Set([
+  "transaction",
+  "ticket_void",
+  "commission",
+  "expense",
+  "day_close",
+  "day_reopen",
+]);
 
 export type TabId = "prices" | "style" | "reports" | "backup" | "messaging";
 
@@ -116,17 +126,12 @@ export function useDashboard(): Dashboard {
         if (live.current) apply(value);
       };
     // The period's records are read again after a change of tickets, their voids,
-    // commissions or expenses (or of several kinds at once: a restore, a clear), not of
-    // settings.
+    // commissions, expenses or the days' closes (or of several kinds at once: a restore, a
+    // clear), not of settings.
     const unsubscribe = subscribeToChangedKinds((kind) => {
-      if (
-        kind === undefined ||
-        kind === "transaction" ||
-        kind === "ticket_void" ||
-        kind === "commission" ||
-        kind === "expense"
-      )
+      if (kind === undefined || PERIOD_KINDS.has(kind)) {
         if (live.current) setRecordChanges((n) => n + 1);
+      }
     });
     // Fire and forget: a read that fails is caught and shown as the load error.
     void (async () => {
@@ -199,10 +204,21 @@ export function useDashboard(): Dashboard {
 
   const save = async () => {
     if (!settings || saving || Object.keys(priceRefusals).length > 0) return;
+    const upiProblem =
+      upiIdProblem(settings.upi_id ?? "") ??
+      payeeNameProblem(settings.upi_id ?? "", settings.upi_payee ?? "");
+    if (upiProblem !== null) {
+      setSaveError(`The settings were not saved: ${upiProblem}`);
+      return;
+    }
     setSaving(true);
     setSaveError(null);
     try {
-      await saveSettings(settings);
+      await saveSettings({
+        ...settings,
+        upi_id: (settings.upi_id ?? "").trim(),
+        upi_payee: (settings.upi_payee ?? "").trim(),
+      });
     } catch (error) {
       console.error("[admin] the settings were not saved", error);
       if (live.current) {

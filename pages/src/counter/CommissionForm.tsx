@@ -1,3 +1,4 @@
+import { DrawerCheck } from "./DrawerCheck";
 import { Plus } from "lucide-preact";
 import {
   isCommissionComplete,
@@ -39,7 +40,7 @@ export function CommissionForm({ fields, suggestions, symbol, onChange, onAdd }:
         placeholder="Person's name *"
         label="Commission recipient name"
         onInput={(name) => set({ name })}
-        onTake={(s) => onChange(fieldsOf(s))}
+        onTake={(s) => onChange({ ...fields, ...fieldsOf(s) })}
         onEnter={onAdd}
       />
       <div class="entry-field-group">
@@ -98,6 +99,11 @@ export function CommissionForm({ fields, suggestions, symbol, onChange, onAdd }:
         value={fields.notes}
         onInput={(e) => set({ notes: e.currentTarget.value })}
         onKeyDown={addOnEnter}
+      />
+      <DrawerCheck
+        label="Commission paid from the drawer"
+        checked={fields.fromDrawer}
+        onChange={(fromDrawer) => set({ fromDrawer })}
       />
     </div>
   );

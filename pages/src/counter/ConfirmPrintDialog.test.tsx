@@ -17,6 +17,7 @@ function showFailure() {
       symbol="₹"
       color="#8B5E3C"
       payment="cash"
+      upi={null}
       failure={{ reason: "database or disk is full: /data/morvane-records.db" }}
       onCancel={() => {}}
       onPrint={() => {}}

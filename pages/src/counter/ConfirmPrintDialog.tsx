@@ -5,6 +5,7 @@ import type { PaymentMethod } from "../store/types";
 import { formatMoney } from "../reports/text";
 import type { BreakdownLine } from "../printing/party";
 import { PriceBreakdown } from "./PriceBreakdown";
+import { UpiCode } from "./UpiCode";
 import "./confirm-print-dialog.css";
 
 export interface RecordingFailure {
@@ -18,6 +19,8 @@ interface Props {
   symbol: string;
   color: string;
   payment: PaymentMethod;
+  /** The UPI payment link to show as a code; null shows none. */
+  upi: { link: string; payee: string } | null;
   failure: RecordingFailure | null;
   onCancel: () => void;
   onPrint: () => void;
@@ -130,6 +133,9 @@ export function ConfirmPrintDialog(props: Props) {
             </span>
           </div>
         </PriceBreakdown>
+        {props.upi && (
+          <UpiCode link={props.upi.link} payee={props.upi.payee} amountText={totalText} />
+        )}
         {props.failure && <FailureNotice failure={props.failure} />}
         <div class="confirm-actions">
           <button type="button" class="btn btn-outline" onClick={onCancel}>

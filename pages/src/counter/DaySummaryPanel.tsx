@@ -4,6 +4,7 @@ import { localDateString } from "../store/calendar";
 import { counterMode } from "../store/countingModes";
 import type { MemberMode } from "../store/types";
 import { updateDay, type DayCache } from "./dayCache";
+import { CloseDayControl } from "./CloseDayControl";
 import { DayExportRow } from "./DayExportRow";
 import { dayFigures, type DayFigures } from "../figures";
 import { dayTiles, moneyChips } from "./daySummary";
@@ -94,6 +95,7 @@ export function DaySummaryPanel() {
         exporting={exporting}
         onExport={(format) => void runExport(format, () => exportTodaysReport(format))}
       />
+      <CloseDayControl symbol={symbol} />
     </section>
   );
 }

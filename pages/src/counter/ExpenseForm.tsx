@@ -1,4 +1,5 @@
 import { Plus } from "lucide-preact";
+import { DrawerCheck } from "./DrawerCheck";
 import { isExpenseComplete, isWrongAmount, type ExpenseFields } from "./entryFields";
 
 interface Props {
@@ -72,6 +73,11 @@ export function ExpenseForm({ fields, symbol, onChange, onAdd }: Props) {
           Add
         </button>
       </div>
+      <DrawerCheck
+        label="Expense paid from the drawer"
+        checked={fields.fromDrawer}
+        onChange={(fromDrawer) => set({ fromDrawer })}
+      />
     </div>
   );
 }

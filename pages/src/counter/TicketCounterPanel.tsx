@@ -2,6 +2,8 @@ import { CircleCheck, Copy, Printer, RefreshCw, Ticket, X } from "lucide-preact"
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import { addTransaction } from "../store";
 import type { PaymentMethod, Settings } from "../store/types";
+import { useDayClose } from "./useDayClose";
+import { showUpiCode } from "./upiAtCounter";
 import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog";
 import { CounterCard } from "./CounterCard";
 import { CounterKeyLegend } from "./CounterKeyLegend";
@@ -42,6 +44,7 @@ export function TicketCounterPanel() {
   const [lastNumber, setLastNumber] = useState<string | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [failure, setFailure] = useState<RecordingFailure | null>(null);
+  const [upi, setUpi] = useState<{ link: string; payee: string } | null>(null);
   const panel = useRef<HTMLDivElement>(null);
   // After the dialog, the keyboard goes back to where the operator goes next.
   const focusAfterDialog = useRef<string | null>(null);
@@ -56,6 +59,8 @@ export function TicketCounterPanel() {
   const typed = useRef<{ key: PartyKey; count: number } | null>(null);
   const keyAction = useRef<(action: CounterKeyAction, focused: Element | null) => void>(() => {});
   const printing = usePrintJobs();
+  // The store refuses a sale on a closed day; the panel says so before a party is counted.
+  const dayClose = useDayClose();
   const reprints = useReprint(settings, printing);
 
   useCounterKeys({
@@ -146,10 +151,12 @@ export function TicketCounterPanel() {
   };
 
   const openConfirm = () => {
-    if (persons === 0) return;
+    if (persons === 0 || dayClose !== null) return;
     setFailure(null);
+    setUpi(null);
     dialogOpen.current = true;
     setConfirming(true);
+    if (payment === "upi") void showUpiCode(settings, total).then(setUpi);
   };
 
   const print = async () => {
@@ -288,11 +295,13 @@ export function TicketCounterPanel() {
             background: `linear-gradient(135deg, ${primary}, ${primary}cc)`,
             ["--glow" as string]: `${primary}66`,
           }}
-          disabled={persons === 0}
+          disabled={persons === 0 || dayClose !== null}
           aria-label={
-            persons === 0
-              ? "Add at least one person to generate a ticket"
-              : `Generate and print ticket for ${persons} ${personsWord(persons)}`
+            dayClose !== null
+              ? "The day is closed: no tickets until an admin reopens it"
+              : persons === 0
+                ? "Add at least one person to generate a ticket"
+                : `Generate and print ticket for ${persons} ${personsWord(persons)}`
           }
           onClick={openConfirm}
         >
@@ -300,7 +309,14 @@ export function TicketCounterPanel() {
           Generate & Print Ticket
         </button>
       </div>
-      {persons === 0 && <p class="ticket-hint">Select number of members to generate a ticket</p>}
+      {dayClose !== null ? (
+        <p class="ticket-hint ticket-day-closed" role="status">
+          The day is closed with the cash counted: no tickets until an admin reopens it (Admin →
+          Reports → Day closes).
+        </p>
+      ) : (
+        persons === 0 && <p class="ticket-hint">Select number of members to generate a ticket</p>
+      )}
       <button
         type="button"
         class="btn btn-outline reprint-last-button"
@@ -319,6 +335,7 @@ export function TicketCounterPanel() {
           symbol={symbol}
           color={primary}
           payment={payment}
+          upi={upi}
           failure={failure}
           onCancel={closeDialog}
           onPrint={() => void print()}

@@ -92,7 +92,13 @@ describe("an amount is a plain decimal greater than 0", () => {
 });
 
 describe("what the forms hand to the store", () => {
-  const commission = { name: "  Ravi  ", phone: "9876543210", amount: "250", notes: "  " };
+  const commission = {
+    name: "  Ravi  ",
+    phone: "9876543210",
+    amount: "250",
+    notes: "  ",
+    fromDrawer: true,
+  };
 
   it("a commission: name and notes trimmed, empty notes as null, the day and currency given", () => {
     expect(commissionInput(commission, "INR", "2026-12-15")).toEqual({
@@ -102,6 +108,7 @@ describe("what the forms hand to the store", () => {
       currency: "INR",
       date: "2026-12-15",
       notes: null,
+      from_drawer: true,
     });
   });
 
@@ -117,7 +124,13 @@ describe("what the forms hand to the store", () => {
   });
 
   it("an expense: category and notes null when blank", () => {
-    const fields = { description: " Tea ", category: " ", amount: "80.50", notes: "staff " };
+    const fields = {
+      description: " Tea ",
+      category: " ",
+      amount: "80.50",
+      notes: "staff ",
+      fromDrawer: false,
+    };
     expect(expenseInput(fields, "INR", "2026-12-15")).toEqual({
       description: "Tea",
       amount: 80.5,
@@ -125,6 +138,7 @@ describe("what the forms hand to the store", () => {
       category: null,
       date: "2026-12-15",
       notes: "staff",
+      from_drawer: false,
     });
     expect(expenseInput({ ...fields, description: "" }, "INR", "2026-12-15")).toBeNull();
     expect(expenseInput({ ...fields, amount: "0x10" }, "INR", "2026-12-15")).toBeNull();

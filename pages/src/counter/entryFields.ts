@@ -43,6 +43,8 @@ export interface CommissionFields {
   phone: string;
   amount: string;
   notes: string;
+  /** Paid out of the cash drawer: on unless the operator says otherwise. */
+  fromDrawer: boolean;
 }
 
 export interface ExpenseFields {
@@ -50,6 +52,7 @@ export interface ExpenseFields {
   category: string;
   amount: string;
   notes: string;
+  fromDrawer: boolean;
 }
 
 export const emptyCommissionFields: CommissionFields = {
@@ -57,12 +60,14 @@ export const emptyCommissionFields: CommissionFields = {
   phone: "",
   amount: "",
   notes: "",
+  fromDrawer: true,
 };
 export const emptyExpenseFields: ExpenseFields = {
   description: "",
   category: "",
   amount: "",
   notes: "",
+  fromDrawer: true,
 };
 
 /** The commission to store, or null while the name, phone or amount is missing or wrong. */
@@ -84,6 +89,7 @@ export function commissionInput(
     currency,
     date: day,
     notes: optional(fields.notes),
+    from_drawer: fields.fromDrawer,
   };
 }
 
@@ -103,6 +109,7 @@ export function expenseInput(
     category: optional(fields.category),
     date: day,
     notes: optional(fields.notes),
+    from_drawer: fields.fromDrawer,
   };
 }
 

@@ -48,7 +48,8 @@ export function moveHighlight(index: number, step: -1 | 1, count: number): numbe
 }
 
 /** The form's fields once a suggestion is taken. */
-export function fieldsOf(suggestion: NameSuggestion): CommissionFields {
+/** The fields a suggestion fills; whether it is paid from the drawer stays as the operator set it. */
+export function fieldsOf(suggestion: NameSuggestion): Omit<CommissionFields, "fromDrawer"> {
   return {
     name: suggestion.name,
     phone: phoneDigits(suggestion.phone),

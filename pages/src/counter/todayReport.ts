@@ -3,6 +3,9 @@
 
 import { breakdown, dayFigures } from "../figures";
 import { exportSalesReportPdf, exportSalesReportXlsx, periodLabel } from "../reports";
+import { getDayCloses, getDayReopens } from "../store";
+import { todayRange } from "../store/calendar";
+import { reportedCloses } from "../reports/salesReport";
 import { counterMode } from "../store/countingModes";
 import { readToday, type TodaysRecords } from "./todayRecords";
 
@@ -11,7 +14,11 @@ export async function exportTodaysReport(
   read: (now: Date) => Promise<TodaysRecords> = readToday,
   now: Date = new Date(),
 ): Promise<void> {
-  const records = await read(now);
+  const [records, closes, reopens] = await Promise.all([
+    read(now),
+    getDayCloses(todayRange(now)),
+    getDayReopens(todayRange(now)),
+  ]);
   const figures = dayFigures(records, now);
   const exporter = format === "pdf" ? exportSalesReportPdf : exportSalesReportXlsx;
   await exporter(
@@ -24,5 +31,6 @@ export async function exportTodaysReport(
     counterMode(records.settings),
     now,
     records.voids,
+    reportedCloses(closes, reopens),
   );
 }

@@ -29,3 +29,17 @@ export {
 } from "./periodFigures";
 export { dayFigures, type DayFigures, type DayRecords } from "./dayFigures";
 export { summaryTiles, type SummaryTile, type TileFigures, type TileLabels } from "./tiles";
+export {
+  countedCash,
+  DRAWER_PIECES,
+  drawerFigures,
+  drawerMoney,
+  paidFromDrawer,
+  pieceCount,
+  toPaise,
+  type CashCount,
+  type DrawerFigures,
+  type DrawerMoney,
+  type DrawerPiece,
+} from "./drawer";
+export { closeFigures, drawerMoneyOf } from "./closeFigures";

@@ -20,7 +20,7 @@ export {
   type CategoryTotal,
   type Deductions,
 } from "./ledger";
-export { formatDateTime, formatMoney, pdfSafeText } from "./text";
+export { formatDateTime, formatMoney, formatSignedMoney, pdfSafeText } from "./text";
 export { exportSalesReportPdf } from "./salesPdf";
 export { exportSalesReportXlsx } from "./salesXlsx";
 export { exportCommissionLedgerPdf } from "./ledgerPdf";

@@ -7,14 +7,23 @@ import type { Deductions } from "./ledger";
 import { PdfReport } from "./pdfReport";
 import { memberCountLines, type PeriodRow, type SalesSummary } from "../figures/periodFigures";
 import {
+  dayLabel,
   standingOf,
+  type ReportedClose,
   voidedByText,
   type SalesReport,
   type TicketBatches,
   type WriteOptions,
 } from "./salesReport";
 import { savePdf } from "./saveDocument";
-import { counted, formatDateTime, formatMoney, paymentText, pdfSafeText } from "./text";
+import {
+  counted,
+  formatDateTime,
+  formatMoney,
+  formatSignedMoney,
+  paymentText,
+  pdfSafeText,
+} from "./text";
 
 /** A ticket's counts in the mode's order, a missing count as 0: "2+1", "1/2/0". */
 function countCell(t: Transaction, mode: MemberMode): string {
@@ -139,6 +148,34 @@ export async function writeSalesReportPdf(
     pdf.y += 12;
   }
 
+  const closes = report.closes ?? [];
+  if (closes.length > 0) {
+    pdf.sectionBreak(240);
+    pdf.heading("Day Closes");
+    pdf.table(
+      [
+        { title: "Day", x: 26 },
+        { title: "Closed at", x: 62 },
+        { title: `Expected (${sym})`, x: 102 },
+        { title: `Counted (${sym})`, x: 130 },
+        { title: `Difference (${sym})`, x: 160 },
+        { title: `Float left (${sym})`, x: 188 },
+      ],
+      8,
+      closes.map((c) =>
+        [
+          dayLabel(c.day),
+          formatDateTime(c.created_at) + (c.reopened ? " (reopened)" : ""),
+          money(c.expected),
+          money(c.counted),
+          formatSignedMoney(c.difference, sym),
+          money(c.float_left),
+        ].map(pdfSafeText),
+      ),
+    );
+    pdf.y += 12;
+  }
+
   if (commissions.length > 0) {
     pdf.sectionBreak(240);
     pdf.heading("Commissions");
@@ -190,9 +227,10 @@ export async function composeSalesReportPdf(
   memberMode: MemberMode,
   now: Date = new Date(),
   voids: readonly TicketVoid[] = [],
+  closes: readonly ReportedClose[] = [],
 ): Promise<PdfReport> {
   return writeSalesReportPdf(
-    { summary, rows, periodLabel, currencySymbol, deductions, memberMode, voids },
+    { summary, rows, periodLabel, currencySymbol, deductions, memberMode, voids, closes },
     [transactions],
     { now },
   );

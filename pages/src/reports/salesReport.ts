@@ -1,6 +1,6 @@
 // What the ticket sales report is made of, whichever format it is written in.
 
-import type { MemberMode, TicketVoid, Transaction } from "../store/types";
+import type { DayClose, DayReopen, MemberMode, TicketVoid, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
 import type { PeriodRow, SalesSummary } from "../figures/periodFigures";
 
@@ -17,6 +17,43 @@ export interface SalesReport {
    * summary and rows already leave them out) and listed under "Voids".
    */
   voids?: readonly TicketVoid[];
+  /** The closes of the period's days, newest first, listed under "Day Closes". */
+  closes?: readonly ReportedClose[];
+}
+
+/** A day's close as the sales report lists it. */
+export interface ReportedClose {
+  day: string;
+  created_at: string;
+  expected: number;
+  counted: number;
+  difference: number;
+  float_left: number;
+  /** An admin opened the day again after this close. */
+  reopened: boolean;
+}
+
+/** The closes as the report lists them, each marked when a reopen lifted it. */
+export function reportedCloses(
+  closes: readonly DayClose[],
+  reopens: readonly DayReopen[],
+): ReportedClose[] {
+  const lifted = new Set(reopens.map((r) => r.close_id));
+  return closes.map((c) => ({
+    day: c.day,
+    created_at: c.created_at,
+    expected: c.expected,
+    counted: c.counted,
+    difference: c.difference,
+    float_left: c.float_left,
+    reopened: lifted.has(c.id),
+  }));
+}
+
+/** DD/MM/YYYY of a YYYY-MM-DD day. */
+export function dayLabel(day: string): string {
+  const [y, m, d] = day.split("-");
+  return `${d}/${m}/${y}`;
 }
 
 /** The tickets of a batch that no void of the report points at. */

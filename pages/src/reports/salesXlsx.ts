@@ -7,7 +7,9 @@ import { commissionEntryRows, expenseEntryRows } from "./entryRows";
 import type { Deductions } from "./ledger";
 import { memberCountLines, type PeriodRow, type SalesSummary } from "../figures/periodFigures";
 import {
+  dayLabel,
   standingOf,
+  type ReportedClose,
   voidedByText,
   type SalesReport,
   type TicketBatches,
@@ -127,6 +129,32 @@ export async function writeSalesReportXlsx(
       ],
     });
   }
+  const closes = report.closes ?? [];
+  if (closes.length > 0) {
+    sheets.push({
+      name: "Day Closes",
+      rows: [
+        [
+          "Day",
+          "Closed at",
+          `Expected (${sym})`,
+          `Counted (${sym})`,
+          `Difference (${sym})`,
+          `Float left (${sym})`,
+          "Reopened",
+        ],
+        ...closes.map((c) => [
+          dayLabel(c.day),
+          formatDateTime(c.created_at),
+          roundMoney(c.expected),
+          roundMoney(c.counted),
+          roundMoney(c.difference),
+          roundMoney(c.float_left),
+          c.reopened ? "Yes" : "No",
+        ]),
+      ],
+    });
+  }
   const { commissions, expenses } = deductions;
   if (commissions.length > 0) {
     sheets.push({
@@ -159,9 +187,10 @@ export async function buildSalesReportXlsx(
   memberMode: MemberMode,
   now: Date = new Date(),
   voids: readonly TicketVoid[] = [],
+  closes: readonly ReportedClose[] = [],
 ): Promise<Uint8Array> {
   return writeSalesReportXlsx(
-    { summary, rows, periodLabel, currencySymbol, deductions, memberMode, voids },
+    { summary, rows, periodLabel, currencySymbol, deductions, memberMode, voids, closes },
     [transactions],
     { now },
   );

@@ -19,6 +19,13 @@ export function formatMoney(amount: number, symbol: string): string {
   return symbol + (fixed === "-0.00" ? "0.00" : fixed);
 }
 
+/** "+₹10.00" over, "-₹10.00" short, "₹0.00" even: the sign is what a count is read for. */
+export function formatSignedMoney(amount: number, symbol: string): string {
+  const text = formatMoney(Math.abs(amount), symbol);
+  if (text === formatMoney(0, symbol)) return text;
+  return (amount < 0 ? "-" : "+") + text;
+}
+
 /** An amount rounded to two decimals, the same figure formatMoney shows. */
 export function roundMoney(amount: number): number {
   return Number(amount.toFixed(2)) || 0;

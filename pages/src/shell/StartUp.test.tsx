@@ -94,7 +94,7 @@ describe("a start on a damaged database", () => {
         args: {
           filename: name,
           kinds:
-            "settings,credentials,transaction,day_total,ticket_void,reprint,commission,expense",
+            "settings,credentials,transaction,day_total,ticket_void,reprint,day_close,day_reopen,commission,expense",
         },
       },
     ]);

@@ -1,8 +1,9 @@
 // The backup document: the envelope of {timestamp, settings, transactions,
-// commissions, expenses, voids, reprints, credentials}. A plain browser's backups are documents, and
+// commissions, expenses, voids, reprints, closes, reopens, credentials}. A plain browser's backups are documents, and
 // so are the backup files of older versions; restoring one writes one batch.
 
 import { ADMIN_ID, getCredentials, hashCredentials, parseCredentials } from "./credentials";
+import { getDayCloses, getDayReopens } from "./dayCloses";
 import { getCommissions, getExpenses } from "./entries";
 import { sealedPut } from "./recordIo";
 import { isPlainObject, listPuts, type ListKind } from "./recordPlaces";
@@ -24,6 +25,8 @@ export async function buildBackupDocument(now: Date = new Date()): Promise<strin
     expenses: await getExpenses(),
     voids: await getVoids(),
     reprints: await getReprints(),
+    closes: await getDayCloses(),
+    reopens: await getDayReopens(),
     credentials: await getCredentials(),
   };
   return encryptEnvelope(JSON.stringify(document));
@@ -35,6 +38,8 @@ const LISTS: [member: string, kind: ListKind][] = [
   ["expenses", "expense"],
   ["voids", "ticket_void"],
   ["reprints", "reprint"],
+  ["closes", "day_close"],
+  ["reopens", "day_reopen"],
 ];
 
 /**

@@ -109,6 +109,8 @@ describe("buildBackupDocument", () => {
       "expenses",
       "voids",
       "reprints",
+      "closes",
+      "reopens",
       "credentials",
     ]);
     const { username, ...now } = await everything();
@@ -276,7 +278,7 @@ describe("with the host", () => {
         args: {
           filename: name,
           kinds:
-            "settings,credentials,transaction,day_total,ticket_void,reprint,commission,expense",
+            "settings,credentials,transaction,day_total,ticket_void,reprint,day_close,day_reopen,commission,expense",
         },
       },
     ]);

@@ -13,11 +13,12 @@ import { decryptEnvelope } from "./values";
 export type { RestoreOutcome };
 
 /**
- * The kinds a backup restores, the tickets' day totals, voids and reprints with them;
+ * The kinds a backup restores, the tickets' day totals, voids, reprints and the days'
+ * closes and reopens with them;
  * serials, token, messaging and the device row stay.
  */
 export const RESTORED_KINDS =
-  "settings,credentials,transaction,day_total,ticket_void,reprint,commission,expense";
+  "settings,credentials,transaction,day_total,ticket_void,reprint,day_close,day_reopen,commission,expense";
 
 const LABEL_OPTIONS: Intl.DateTimeFormatOptions = {
   day: "2-digit",

@@ -9,7 +9,8 @@
 // voided tickets left out, see dayTotals.ts), ticket_void/the voided ticket's UUID
 // (day: the ticket's; at most one per ticket), reprint/a UUID (day: the day of the
 // reprint) (see ticketMistakes.ts; a ticket's row never changes, its void and reprints
-// are only added), device/"mid" (the scrambled device identifier, the only body that is
+// are only added), day_close|day_reopen/a UUID (day: the day closed; a sale on a day whose
+// newest close no reopen points at is refused, see dayCloses.ts), device/"mid" (the scrambled device identifier, the only body that is
 // not an envelope), meta/"seed-import". Every other body is the envelope of the
 // record's compact JSON under storePassphrase(). Only the sign-in flag stays in
 // sessionStorage.
@@ -43,6 +44,7 @@ export {
   deleteTransaction,
   clearTransactions,
   clearTransactionsAndSerials,
+  expectedTicketNumber,
 } from "./tickets";
 export type { NewTransaction } from "./tickets";
 export {
@@ -53,6 +55,16 @@ export {
   MAX_REASON_TEXT,
 } from "./ticketMistakes";
 export { voidReasonText } from "./voidReasons";
+export {
+  closeDay,
+  dayCloseOf,
+  getDayCloses,
+  getDayReopens,
+  lastFloatLeft,
+  reopenDay,
+  CLOSE_COUNTER,
+} from "./dayCloses";
+export type { NewDayClose } from "./dayCloses";
 export type { VoidRequest } from "./ticketMistakes";
 export {
   getTransactionPage,

@@ -52,7 +52,13 @@ export function entryDayOf(record: Record<string, unknown>): string {
   return isDayText(record.date) ? record.date : localDayOfMoment(record.created_at);
 }
 
-export type ListKind = "transaction" | "commission" | "expense" | "ticket_void" | "reprint";
+export type ListKind =
+  "transaction" | "commission" | "expense" | "ticket_void" | "reprint" | "day_close" | "day_reopen";
+
+/** A close's or reopen's day: the day it names. */
+function namedDayOf(record: Record<string, unknown>): string {
+  return isDayText(record.day) ? record.day : localDayOfMoment(record.created_at);
+}
 
 /**
  * The puts of a list kept newest first, as older versions and backup documents
@@ -65,7 +71,13 @@ export function listPuts(
   seal: (plain: string) => string,
 ): RowWrite[] {
   // A void lives on its ticket's day; a reprint, like an entry, on the day it was made.
-  const dayOf = kind === "transaction" || kind === "ticket_void" ? ticketDayOf : entryDayOf;
+  // A close and its reopen live on the day they close.
+  const dayOf =
+    kind === "transaction" || kind === "ticket_void"
+      ? ticketDayOf
+      : kind === "day_close" || kind === "day_reopen"
+        ? namedDayOf
+        : entryDayOf;
   const puts: RowWrite[] = [];
   for (let i = list.length - 1; i >= 0; i--) {
     const entry = list[i];

@@ -17,6 +17,8 @@ export const RECORD_KINDS = [
   "meta",
   "ticket_void",
   "reprint",
+  "day_close",
+  "day_reopen",
 ] as const;
 
 export type RecordKind = (typeof RECORD_KINDS)[number];

@@ -17,7 +17,7 @@ afterEach(() => {
 describe("settings", () => {
   it("are the defaults when nothing is stored", async () => {
     expect(await getSettings()).toEqual(defaultSettings);
-    expect(Object.keys(defaultSettings)).toHaveLength(27);
+    expect(Object.keys(defaultSettings)).toHaveLength(29);
   });
 
   it.each([

@@ -33,6 +33,8 @@ export const defaultSettings: Readonly<Settings> = Object.freeze({
   show_date_time: true,
   show_ticket_number: true,
   tickets_per_row: 2,
+  upi_id: "",
+  upi_payee: "",
   created_at: pagesLoadedAt,
   updated_at: pagesLoadedAt,
 });

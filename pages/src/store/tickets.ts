@@ -3,9 +3,11 @@
 // or without being counted, and a failed write uses up nothing.
 
 import { localDateString } from "./calendar";
+import { closedDayError, closeHolding } from "./dayCloses";
 import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
 import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
+import { recordRows } from "./rowStore";
 import { RowConflict, type DayRange, type RowWrite } from "./rows";
 import { emptyDayTotal, withTicket } from "../figures/dayTotal";
 import type { Transaction, TransactionInput } from "./types";
@@ -39,7 +41,7 @@ function isConflict(error: unknown): boolean {
 
 /**
  * Draws the next number of the local day and stores the ticket with it: the
- * input's fields, then id, total_persons and created_at.
+ * input's fields, then id, total_persons and created_at. A closed day sells nothing.
  */
 export function addTransaction(
   input: NewTransaction,
@@ -51,6 +53,8 @@ export function addTransaction(
   const day = localDateString(now);
   const serialId = serialIdOf(day);
   return queuedWrite("transaction", async (rows) => {
+    const close = await closeHolding(rows, day);
+    if (close !== null) throw closedDayError(close);
     for (let attempt = 1; ; attempt++) {
       const [serialBody, dayTotal] = await Promise.all([
         rows.read("serial", serialId),
@@ -84,6 +88,16 @@ export function addTransaction(
       }
     }
   });
+}
+
+/**
+ * The number the next ticket of the local day will most likely get, to name it before it is
+ * drawn (the UPI note); another window drawing first takes it, so it is never stored.
+ */
+export async function expectedTicketNumber(now: Date = new Date()): Promise<string> {
+  const serialId = serialIdOf(localDateString(now));
+  const body = await recordRows().read("serial", serialId);
+  return ticketNumber(serialId, serialCount(body === null ? null : decryptEnvelope(body)) + 1);
 }
 
 /** The tickets of the days in the range (all when left out), newest first. */

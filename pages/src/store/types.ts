@@ -29,6 +29,10 @@ export interface Settings {
   show_date_time: boolean;
   show_ticket_number: boolean;
   tickets_per_row: number;
+  /** The payee's UPI address (name@handle) for the counter's payment code; "" shows none. */
+  upi_id: string;
+  /** The payee's name the paying app shows. */
+  upi_payee: string;
   created_at: string;
   updated_at: string;
 }
@@ -114,6 +118,61 @@ export interface TicketReprint {
   created_at: string;
 }
 
+/** The day's figures a close keeps for its Z report, as they stood at the close. */
+export interface CloseFigures {
+  member_mode: MemberMode;
+  tickets: number;
+  persons: number;
+  members: number;
+  adults: number;
+  children: number;
+  males: number;
+  females: number;
+  cash_tickets: number;
+  cash_revenue: number;
+  upi_tickets: number;
+  upi_revenue: number;
+  voided_tickets: number;
+  /** Every cash ticket sold and the cash of those voided, as the drawer saw them. */
+  cash_sold: number;
+  voided_cash: number;
+  voided_amount: number;
+  reprints: number;
+  commissions: number;
+  expenses: number;
+  /** The part of the commissions and expenses paid out of the drawer. */
+  commissions_from_drawer: number;
+  expenses_from_drawer: number;
+}
+
+/** A day closed with its cash counted: a record of its own, never changed once stored. */
+export interface DayClose {
+  id: string;
+  /** The closed local day, YYYY-MM-DD. */
+  day: string;
+  /** How many of each note and coin were counted, by piece ("note500", "coin1"…). */
+  counts: Record<string, number>;
+  opening_float: number;
+  /** The float left in the drawer for the next day, which opens with it. */
+  float_left: number;
+  figures: CloseFigures;
+  expected: number;
+  counted: number;
+  /** Counted less expected: below 0 when cash is missing. */
+  difference: number;
+  counter: string;
+  created_at: string;
+}
+
+/** A closed day opened again for sales by an admin; points at the close it lifts. */
+export interface DayReopen {
+  id: string;
+  day: string;
+  close_id: string;
+  by: "admin";
+  created_at: string;
+}
+
 export interface CommissionInput {
   person_name: string;
   phone: string;
@@ -122,6 +181,8 @@ export interface CommissionInput {
   /** Local calendar date of entry, YYYY-MM-DD. */
   date: string;
   notes: string | null;
+  /** Paid out of the cash drawer (absent on older entries, which all were). */
+  from_drawer?: boolean;
 }
 
 export interface Commission extends CommissionInput {
@@ -137,6 +198,8 @@ export interface ExpenseInput {
   /** Local calendar date of entry, YYYY-MM-DD. */
   date: string;
   notes: string | null;
+  /** Paid out of the cash drawer (absent on older entries, which all were). */
+  from_drawer?: boolean;
 }
 
 export interface Expense extends ExpenseInput {
