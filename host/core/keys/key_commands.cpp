@@ -27,6 +27,10 @@ Result<DataKeyKeeper*> startedKeeper(ActiveDatabase& active) {
 
 }  // namespace
 
+bool handsOutTheKey(std::string_view command) {
+  return command == "data_key" || command == "data_key_recovery" || command == "data_key_recover";
+}
+
 Result<json> data_key_status(ActiveDatabase& active) {
   Result<DataKeyKeeper*> keeper = startedKeeper(active);
   if (!keeper) return Error{keeper.error()};

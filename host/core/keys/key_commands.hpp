@@ -5,6 +5,7 @@
 // them, so a run that never asks for the key never makes one.
 
 #include <string>
+#include <string_view>
 
 #include "base/json.hpp"
 #include "base/result.hpp"
@@ -12,6 +13,14 @@
 namespace duzov {
 
 class ActiveDatabase;
+
+// The commands that hand out the key or take a new one: a platform's bridge answers them only
+// to the program's own pages.
+bool handsOutTheKey(std::string_view command);
+
+inline constexpr const char* kKeyOnlyForOwnPages =
+    "The data key is given only to ZUVO Duzov's own pages, and this message came from another "
+    "page. Nothing was answered; restart ZUVO Duzov if its own screens do not come back.";
 
 // {"state": "ready" | "locked", "made", "storage": "keyring" | "file", "where", "notice"}
 Result<json> data_key_status(ActiveDatabase& active);

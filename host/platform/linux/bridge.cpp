@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "bridge/bridge_message.hpp"
+#include "keys/key_commands.hpp"
+#include "navigation.hpp"
 
 namespace duzov::gtk {
 namespace {
@@ -65,6 +67,12 @@ gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* value,
     return TRUE;
   }
   g_debug("command %s", decoded.value().command.c_str());
+  if (handsOutTheKey(decoded.value().command) && !everyViewOnPages()) {
+    g_warning("command %s refused: a page view shows another page",
+              decoded.value().command.c_str());
+    webkit_script_message_reply_return_error_message(reply, kKeyOnlyForOwnPages);
+    return TRUE;
+  }
   static_cast<CommandBridge*>(self)->dispatch(
       Message{std::move(decoded.value().command), std::move(decoded.value().args),
               JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))),

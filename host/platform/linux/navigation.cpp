@@ -2,7 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "webkit_scheme.hpp"
 
@@ -62,11 +64,29 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
   return FALSE;
 }
 
+std::vector<WebKitWebView*>& keptViews() {
+  static std::vector<WebKitWebView*> views;
+  return views;
+}
+
 }  // namespace
 
 void keepViewOnPages(WebKitWebView* view) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
   gtk_drag_dest_unset(GTK_WIDGET(view));
+  keptViews().push_back(view);
+  g_object_weak_ref(
+      G_OBJECT(view),
+      +[](gpointer, GObject* gone) {
+        std::erase(keptViews(), reinterpret_cast<WebKitWebView*>(gone));
+      },
+      nullptr);
+}
+
+bool everyViewOnPages() {
+  const auto& views = keptViews();
+  return std::all_of(views.begin(), views.end(),
+                     [](WebKitWebView* view) { return isOnPages(webkit_web_view_get_uri(view)); });
 }
 
 }  // namespace duzov::gtk

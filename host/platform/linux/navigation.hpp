@@ -10,4 +10,9 @@ namespace duzov::gtk {
 
 void keepViewOnPages(WebKitWebView* view);
 
+// Whether every page view kept by keepViewOnPages shows the program's own pages now. WebKit
+// does not say which view a message came from; a view showing anything else (a page a script
+// navigated to) is then taken as the sender.
+bool everyViewOnPages();
+
 }  // namespace duzov::gtk

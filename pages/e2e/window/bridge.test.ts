@@ -167,3 +167,35 @@ describe("commands through the bridge", () => {
     ]);
   });
 });
+
+describe("the data key", () => {
+  // A page that is not the program's own, reached the only way one can be: a script's
+  // navigation. WebKit's message handler is there too, without the bridge object.
+  const postFromHere = (command: string) =>
+    app.executeAsyncScript<{ ok: boolean; value?: unknown; error?: string }>(
+      `const [command, done] = arguments;
+       window.webkit.messageHandlers.duzovHost.postMessage({ command, args: {} }).then(
+         (value) => done({ ok: true, value }),
+         (error) => done({ ok: false, error: String(error && error.message ? error.message : error) }));`,
+      command,
+    );
+
+  test("is given to the program's own pages and refused while a view shows another page", async () => {
+    const own = await app.invoke<string>("data_key");
+    expect(own.ok, own.ok ? "" : own.error).toBe(true);
+    if (own.ok) expect(own.value).toMatch(/^[A-Za-z0-9+/]{43}=$/);
+
+    await app.session.navigate("about:blank");
+    for (const command of ["data_key", "data_key_recovery"]) {
+      const refused = await postFromHere(command);
+      expect(refused.ok, `${command} answered another page`).toBe(false);
+      expect(refused.error).toContain("only to ZUVO Duzov's own pages");
+    }
+    // What is no secret still answers there, so the refusal is the key's alone.
+    expect((await postFromHere("data_key_status")).ok).toBe(true);
+
+    await app.openQuietPage();
+    const again = await app.invoke<string>("data_key");
+    expect(again).toEqual(own);
+  });
+});

@@ -175,6 +175,24 @@ function asUser(user: SystemUser | undefined): { uid?: number; gid?: number } {
   return user ? { uid: user.uid, gid: user.gid } : {};
 }
 
+/** Waits up to 10 s for a service to take its name on the session bus of `env`. */
+async function waitForBusName(name: string, env: NodeJS.ProcessEnv, user?: SystemUser) {
+  const asked = [
+    "--session",
+    "--print-reply",
+    "--dest=org.freedesktop.DBus",
+    "/",
+    "org.freedesktop.DBus.NameHasOwner",
+    `string:${name}`,
+  ];
+  for (const started = Date.now(); Date.now() - started < 10_000;) {
+    const { stdout } = await execFileAsync("dbus-send", asked, { env, ...asUser(user) });
+    if (stdout.includes("boolean true")) return;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(`${name} did not appear on the test's session bus within 10 s`);
+}
+
 /**
  * Makes the XDG folders under `folder` and starts Xvfb and a session bus for them. With a
  * `user`, the folders are that user's own (HOME is the user's home, no XDG folder is set, as
@@ -240,6 +258,20 @@ export async function startHelpers(folder: string, user?: SystemUser): Promise<H
   });
   children.push(track(bus));
   env.DBUS_SESSION_BUS_ADDRESS = await firstLine(bus, bus.stdout, "dbus-daemon");
+
+  // The desktop's keyring, as on a desktop that unlocks the login keyring at login: a GNOME
+  // Keyring of this session's own (password "test"). Without it the bus starts one at the first
+  // request for the data key, and its window asking for a new keyring's password waits for a
+  // person who never comes.
+  const keyring = spawn(
+    "gnome-keyring-daemon",
+    ["--foreground", "--unlock", "--components=secrets"],
+    { stdio: ["pipe", "ignore", "ignore"], env, ...asUser(user) },
+  );
+  children.push(track(keyring));
+  keyring.stdin.end("test");
+  await waitForBusName("org.freedesktop.secrets", env, user);
+
   const frameBuffer = join(screen, "Xvfb_screen0");
   return { children, env, frameBuffer };
 }
