@@ -53,7 +53,10 @@ describe("the Prices and Style tabs", () => {
     type("Title", "Gate 7");
     vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     fireEvent.click(button("Save Settings"));
-    await vi.waitFor(() => expect(button("Saved!")).toBeTruthy());
+    // The save goes through the store, which on a loaded machine takes longer than vi.waitFor's
+    // second; and vi.waitFor moves the faked clock on with every look, so the mark could come
+    // and go unseen. findByRole watches the page's changes and leaves the clock alone.
+    await screen.findByRole("button", { name: "Saved!" }, { timeout: 20_000 });
     tab("Prices");
     expect(button("Saved!")).toBeTruthy();
     vi.advanceTimersByTime(SAVED_MS - 1);
