@@ -3,17 +3,14 @@
 // DUPLICATE with the moment of the reprint, read back from the PDF with pdftotext.
 
 import { rmSync } from "node:fs";
-import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, test } from "vitest";
-import { start, waitUntil, type WindowApp } from "./harness";
-import { printToFileChoices } from "./printToFile";
+import { waitUntil, type WindowApp } from "./harness";
 import {
-  acceptDefaultFolders,
+  startAtCounterPrintingToFile,
   pdfPageSizeMm,
   pdfText,
   prepareTicket,
-  printersFile,
   printTicketsTo,
   screenshotFolder,
   waitForPdf,
@@ -22,10 +19,7 @@ import {
 let app: WindowApp;
 
 beforeAll(async () => {
-  app = await start();
-  await acceptDefaultFolders(app);
-  // The printer as the first ticket's dialog would have saved it.
-  await writeFile(printersFile(app), printToFileChoices(app.folder));
+  app = await startAtCounterPrintingToFile();
 });
 
 afterAll(async () => {

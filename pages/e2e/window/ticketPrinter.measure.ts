@@ -3,17 +3,14 @@
 // disk, with GTK's "Print to File" as the chosen ticket printer, over 20 tickets. Prints,
 // asserts nothing.
 
-import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterAll, beforeAll, test } from "vitest";
-import { start, waitUntil, type WindowApp } from "./harness";
-import { printToFileChoices } from "./printToFile";
+import { waitUntil, type WindowApp } from "./harness";
 import { median, report } from "./benchReport";
 import {
-  acceptDefaultFolders,
+  startAtCounterPrintingToFile,
   pdfWhole,
   prepareTicket,
-  printersFile,
   printTicketsTo,
 } from "./ticketPrinter";
 
@@ -22,10 +19,7 @@ const RUNS = Number(process.env.DUZOV_BENCH_PRINT_RUNS ?? 20);
 let app: WindowApp;
 
 beforeAll(async () => {
-  app = await start();
-  await acceptDefaultFolders(app);
-  // The printer as the first ticket's dialog would have saved it.
-  await writeFile(printersFile(app), printToFileChoices(app.folder));
+  app = await startAtCounterPrintingToFile();
 });
 
 afterAll(async () => {

@@ -12,9 +12,11 @@ import {
   statSync,
   writeFileSync,
 } from "node:fs";
+import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { waitUntil, type WindowApp } from "./harness";
+import { start, waitUntil, type WindowApp } from "./harness";
+import { printToFileChoices } from "./printToFile";
 
 export interface IssuedTicket {
   number: string;
@@ -60,6 +62,17 @@ export async function acceptDefaultFolders(app: WindowApp) {
       '[role="dialog"][aria-labelledby="storage-title"] .storage-actions button:first-child',
     ),
   );
+}
+
+/**
+ * Starts the program at the counter with the default folders and a ticket printer already
+ * chosen, as the first ticket's dialog would have saved it: GTK's "Print to File" on the roll.
+ */
+export async function startAtCounterPrintingToFile(): Promise<WindowApp> {
+  const app = await start();
+  await acceptDefaultFolders(app);
+  await writeFile(printersFile(app), printToFileChoices(app.folder));
+  return app;
 }
 
 /**

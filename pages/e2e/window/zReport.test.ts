@@ -2,17 +2,14 @@
 // into the dialog, and the Z report printed through the chosen ticket printer (GTK's "Print
 // to File" on the 58 mm roll), read back from the PDF with pdftotext.
 
-import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, test } from "vitest";
-import { start, waitUntil, type WindowApp } from "./harness";
-import { printToFileChoices } from "./printToFile";
+import { waitUntil, type WindowApp } from "./harness";
 import {
-  acceptDefaultFolders,
+  startAtCounterPrintingToFile,
   pdfPageSizeMm,
   pdfText,
   prepareTicket,
-  printersFile,
   printTicketsTo,
   screenshotFolder,
   waitForPdf,
@@ -21,9 +18,7 @@ import {
 let app: WindowApp;
 
 beforeAll(async () => {
-  app = await start();
-  await acceptDefaultFolders(app);
-  await writeFile(printersFile(app), printToFileChoices(app.folder));
+  app = await startAtCounterPrintingToFile();
 });
 
 afterAll(async () => {
