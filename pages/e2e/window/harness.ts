@@ -24,9 +24,9 @@
  * (the GTK file chooser through xdotool), closeWindow, xdotool, pid, env. The raw WebDriver
  * session is `app.session`.
  *
- * Every app gets its own Xvfb and session dbus-daemon (started in processes.ts), so
- * `npm run test:window` works on a machine without a display and never types into the
- * user's desktop.
+ * Every app gets its own Xvfb, session dbus-daemon and unlocked GNOME Keyring (started in
+ * processes.ts), so `npm run test:window` works on a machine without a display and never
+ * types into the user's desktop or asks the user's keyring.
  */
 
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, writeFileSync } from "node:fs";
