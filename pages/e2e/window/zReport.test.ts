@@ -35,6 +35,15 @@ test("Close Day prints the Z report with the day's figures and the drawer's diff
   printTicketsTo(app, report);
   await app.click(await app.waitForElement("button.close-day-button"));
   await app.waitForElement('[role="dialog"][aria-labelledby="cash-count-title"]');
+  // The dialog puts the focus in its first field once it has painted; keys typed before that
+  // could follow the focus there instead of the field they were sent to.
+  await waitUntil("the cash count's first field to take the focus", async () =>
+    (await app.executeScript<string>(
+      "return document.activeElement?.getAttribute('aria-label') ?? '';",
+    )) === "Notes of ₹500"
+      ? true
+      : undefined,
+  );
   // One ticket of 3 members at the default ₹100, in cash; ₹280 counted is ₹20 short.
   await app.sendKeys(await app.waitForElement('input[aria-label="Notes of ₹200"]'), "1");
   await app.sendKeys(await app.waitForElement('input[aria-label="Notes of ₹50"]'), "1");
@@ -43,7 +52,16 @@ test("Close Day prints the Z report with the day's figures and the drawer's diff
     const shown = await app.executeScript<string>(
       "return document.querySelector('.cash-difference dd')?.textContent ?? '';",
     );
-    return shown === "-₹20.00" ? true : undefined;
+    if (shown === "-₹20.00") return true;
+    // Said on a time-out: what the dialog held instead.
+    throw new Error(
+      `the count shows ${await app.executeScript<string>(
+        `return [...document.querySelectorAll('[aria-labelledby="cash-count-title"] input')]
+           .map((i) => (i.getAttribute("aria-label") ?? "") + "=" + i.value)
+           .concat([...document.querySelectorAll(".cash-figures dt, .cash-figures dd")]
+             .map((e) => e.textContent)).join(" ");`,
+      )}`,
+    );
   });
   await app.screenshot(join(screenshotFolder, "window-close-day-count.png"));
   await app.click(
