@@ -10,6 +10,7 @@ import {
 } from "../store/browserBackups";
 import { createBrowserRows } from "../store/browserRows";
 import { browserSnapshotText } from "../store/seedSnapshots";
+import { browserDataKeys } from "./browserDataKey";
 import type { BackupShelf, Platform } from "./platform";
 import { printTicketDocument } from "./printTicket";
 
@@ -49,5 +50,6 @@ export function createBrowserPlatform(): Platform {
       await download();
     },
     folders: null,
+    dataKeys: browserDataKeys,
   };
 }

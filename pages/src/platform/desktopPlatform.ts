@@ -4,6 +4,7 @@ import { bytesToBase64 } from "../store/base64";
 import { createHostRows } from "../store/hostRows";
 import { seedFileText } from "../store/seedSnapshots";
 import { hostCommands } from "./hostCommands";
+import { hostDataKeys } from "./hostDataKeys";
 import { printPageOnHost, printTicketOnHost } from "./hostPrint";
 import type { BackupShelf, Platform, ShelvedBackup, StorageFolders } from "./platform";
 
@@ -97,5 +98,6 @@ export function createDesktopPlatform(): Platform {
       }
     },
     folders,
+    dataKeys: hostDataKeys,
   };
 }

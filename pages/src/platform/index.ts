@@ -8,6 +8,9 @@ export type {
   ShelvedBackupName,
   SavedFile,
   StorageFolders,
+  DataKeys,
+  DataKeyState,
+  DataKeyStorage,
 } from "./platform";
 export { CANCELLED_REASON } from "./printing";
 export type {

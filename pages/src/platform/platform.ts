@@ -82,6 +82,37 @@ export interface StorageFolders {
   ): Promise<FolderMove>;
 }
 
+/** Where the venue's data key is kept on this machine. */
+export type DataKeyStorage = "keyring" | "file" | "browser";
+
+/** The venue's data key on this machine: whether the records open, and where the key is kept. */
+export type DataKeyState =
+  | {
+      state: "ready";
+      /** Seals and opens records; never extractable, so no script can read it out. */
+      key: CryptoKey;
+      /** Made at this start: the recovery key is shown once. */
+      made: boolean;
+      storage: DataKeyStorage;
+      where: string;
+      /** Why the key is kept where it is, when that weakens it; "" otherwise. */
+      notice: string;
+    }
+  | {
+      state: "locked";
+      /** Why the records do not open here, and what to do. */
+      notice: string;
+    };
+
+/** The venue's data key: found (or made) at start, taken from a recovery key on another computer. */
+export interface DataKeys {
+  start(): Promise<DataKeyState>;
+  /** Takes the key from a typed recovery key; rejects, changing nothing, when it does not fit. */
+  recover(recoveryKey: string): Promise<DataKeyState>;
+  /** The recovery key's text; null where the key cannot leave its keeper (a browser's). */
+  recoveryText(): Promise<string | null>;
+}
+
 export interface Platform {
   /** The rows under the record store. */
   readonly rows: RecordRows;
@@ -98,6 +129,7 @@ export interface Platform {
   saveFile(bytes: Uint8Array, file: SavedFile, download: () => void | Promise<void>): Promise<void>;
   /** The database and backup folders; null where the records live in no folder of the person's. */
   readonly folders: StorageFolders | null;
+  readonly dataKeys: DataKeys;
 }
 
 let chosen: Platform | undefined;

@@ -111,3 +111,9 @@ export type { RestoreOutcome, BackupOptions } from "./backups";
 export { BACKUPS_KEPT } from "./backupRetention";
 export type { DayRange } from "./rows";
 export type * from "./types";
+export {
+  startDataKey,
+  recoverDataKey,
+  recoveryKeyText,
+  dataKeyState,
+} from "./dataKey";
