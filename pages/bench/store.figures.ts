@@ -47,11 +47,13 @@ async function storeTickets(count: number): Promise<void> {
   const tickets = oldTickets(count);
   for (let start = 0; start < tickets.length; start += 5000) {
     await rows.write(
-      tickets.slice(start, start + 5000).map((t) =>
-        sealedPut("transaction", t.id, JSON.stringify(t), {
-          day: t.created_at.slice(0, 10),
-          created: t.created_at,
-        }),
+      await Promise.all(
+        tickets.slice(start, start + 5000).map((t) =>
+          sealedPut("transaction", t.id, JSON.stringify(t), {
+            day: t.created_at.slice(0, 10),
+            created: t.created_at,
+          }),
+        ),
       ),
     );
   }

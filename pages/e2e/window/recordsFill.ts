@@ -153,7 +153,7 @@ export class RecordFiller {
     const marker = JSON.stringify({ imported_at: at, records: 0 });
     this.push([
       devicePut(BENCH_DEVICE_ID, null),
-      sealedPut("meta", SEED_IMPORT_ID, marker, { created: at, expect: null }),
+      await sealedPut("meta", SEED_IMPORT_ID, marker, { created: at, expect: null }),
     ]);
     await this.flush();
   }
@@ -165,7 +165,7 @@ export class RecordFiller {
       const daysBack = this.lastDay + 1;
       const wanted = daysBack === 0 ? this.shape.today : this.shape.perDay;
       const count = Math.min(wanted, total - this.tickets);
-      this.push(this.dayRows(daysBack, count));
+      this.push(await this.dayRows(daysBack, count));
       this.lastDay = daysBack;
       this.tickets += count;
       if (this.batch.length >= this.shape.batchRows) await this.send(this.shape.batchRows);
@@ -208,7 +208,7 @@ export class RecordFiller {
   }
 
   /** The day's serial, its tickets in time order, its commissions and expenses. */
-  private dayRows(daysBack: number, count: number): RowWrite[] {
+  private async dayRows(daysBack: number, count: number): Promise<RowWrite[]> {
     const midnight = new Date(
       this.now.getFullYear(),
       this.now.getMonth(),
@@ -216,7 +216,7 @@ export class RecordFiller {
     );
     const day = localDateString(midnight);
     const serial = serialIdOf(day);
-    const rows: RowWrite[] = [sealedPut("serial", serial, String(count), { day })];
+    const rows: RowWrite[] = [await sealedPut("serial", serial, String(count), { day })];
     // Past days: the counter's hours, 09:00 to 18:00; today: the tickets up to now.
     const opening = midnight.getTime() + 9 * 3_600_000;
     const sinceMidnight = this.now.getTime() - midnight.getTime();
@@ -240,7 +240,9 @@ export class RecordFiller {
         total_persons: members,
         created_at: at,
       };
-      rows.push(sealedPut("transaction", ticket.id, JSON.stringify(ticket), { day, created: at }));
+      rows.push(
+        await sealedPut("transaction", ticket.id, JSON.stringify(ticket), { day, created: at }),
+      );
     }
     const noon = new Date(midnight.getTime() + 12 * 3_600_000).toISOString();
     for (let k = 0; k < this.shape.commissionsPerDay; k++) {
@@ -255,7 +257,10 @@ export class RecordFiller {
         created_at: noon,
       };
       rows.push(
-        sealedPut("commission", commission.id, JSON.stringify(commission), { day, created: noon }),
+        await sealedPut("commission", commission.id, JSON.stringify(commission), {
+          day,
+          created: noon,
+        }),
       );
     }
     for (let k = 0; k < this.shape.expensesPerDay; k++) {
@@ -270,7 +275,9 @@ export class RecordFiller {
         id: crypto.randomUUID(),
         created_at: noon,
       };
-      rows.push(sealedPut("expense", expense.id, JSON.stringify(expense), { day, created: noon }));
+      rows.push(
+        await sealedPut("expense", expense.id, JSON.stringify(expense), { day, created: noon }),
+      );
     }
     return rows;
   }

@@ -31,8 +31,8 @@ function submitLogin(username: string, password: string) {
   fireEvent.click(button("Login"));
 }
 
-function storeToken(expires: number) {
-  return store.rows.write([sealedPut("token", ADMIN_ID, JSON.stringify({ expires }))]);
+async function storeToken(expires: number) {
+  return store.rows.write([await sealedPut("token", ADMIN_ID, JSON.stringify({ expires }))]);
 }
 
 describe("the admin gate", () => {

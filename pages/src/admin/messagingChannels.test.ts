@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { decryptEnvelope, getMessagingChannel, saveMessagingChannel } from "../store";
-import { adoptDeviceId } from "../store/passphrase";
-import { sealedPut } from "../store/recordIo";
+import { getMessagingChannel, saveMessagingChannel } from "../store";
+import { openBody } from "../store/values";
+import { generateDataKey, sealRecord } from "../store/sealedRecord";
 import { freshStore, type FreshStore } from "../testing/freshStore";
 import { hostileTexts } from "../testing/hostileInputs";
 import { channelDefaults, portOf, readChannel, saveChannel, senderIdOf } from "./messagingChannels";
@@ -87,10 +87,12 @@ describe("the messaging records", () => {
   });
 
   it("read a record that cannot be opened here as the defaults; a save replaces it", async () => {
-    // Sealed under another computer's identifier, as after the device key changed.
-    adoptDeviceId("4c4c4544-0000-1111-2222-333344445555");
-    await store.rows.write([sealedPut("messaging", "sms", '{"senderId":"OLDONE"}')]);
-    adoptDeviceId("");
+    // Sealed under another venue's data key.
+    const other = await generateDataKey();
+    const body = await sealRecord(other, "messaging", "sms", '{"senderId":"OLDONE"}');
+    await store.rows.write([
+      { op: "put", kind: "messaging", id: "sms", day: "", created: "", body },
+    ]);
     expect(await readChannel("sms")).toEqual(channelDefaults("sms"));
     await saveChannel("sms", { ...channelDefaults("sms"), senderId: "ZUVOEN" });
     expect(await getMessagingChannel("sms")).toMatchObject({ senderId: "ZUVOEN", enabled: false });
@@ -100,6 +102,6 @@ describe("the messaging records", () => {
     await saveChannel("email", { ...channelDefaults("email"), password: "very-secret-pw" });
     const body = await store.rows.read("messaging", "email");
     expect(body).not.toContain("very-secret-pw");
-    expect(decryptEnvelope(body!)).toContain('"password":"very-secret-pw"');
+    expect(await openBody("messaging", "email", body!)).toContain('"password":"very-secret-pw"');
   });
 });

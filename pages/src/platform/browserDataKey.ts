@@ -44,7 +44,14 @@ async function keptKey(): Promise<{ key: CryptoKey; made: boolean }> {
 export const browserDataKeys: DataKeys = {
   async start(): Promise<DataKeyState> {
     const { key, made } = await keptKey();
-    return { state: "ready", key, made, storage: "browser", where: DATABASE, notice: BROWSER_KEY_NOTICE };
+    return {
+      state: "ready",
+      key,
+      made,
+      storage: "browser",
+      where: DATABASE,
+      notice: BROWSER_KEY_NOTICE,
+    };
   },
   recover: () =>
     Promise.reject(

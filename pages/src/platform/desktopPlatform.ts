@@ -43,7 +43,7 @@ const backupFolder: BackupShelf = {
     }
     return {
       form: "database",
-      probe: check.probe?.body ?? null,
+      probe: check.probe,
       restore: async (kinds) => {
         await hostCommands.restore_backup_file({ filename, kinds });
       },

@@ -30,8 +30,8 @@ export type ShelvedBackup =
     }
   | {
       form: "database";
-      /** The body of its newest row of the first kind asked about; null when it holds none. */
-      probe: string | null;
+      /** Its newest row of the first kind asked about; null when it holds none. */
+      probe: { kind: string; id: string; body: string } | null;
       /** Puts its rows of the kinds (comma-separated) in place of the database's. */
       restore(kinds: string): Promise<void>;
       countRows(kind: string): Promise<number>;

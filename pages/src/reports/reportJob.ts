@@ -102,11 +102,11 @@ async function buildInWorker(
     signal?.throwIfAborted();
     send({ type: "start", order, opener: recordOpener() });
     if (order.document === "sales" && source) {
-      for await (const bodies of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
+      for await (const tickets of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
         while (sent - taken >= BATCHES_AHEAD) {
           await Promise.race([new Promise<void>((go) => (freed = go)), finished]);
         }
-        send({ type: "tickets", bodies });
+        send({ type: "tickets", tickets });
         sent += 1;
       }
     }
@@ -125,8 +125,8 @@ async function buildOnPage(
 ): Promise<Uint8Array> {
   async function* batches(): AsyncGenerator<readonly Transaction[]> {
     if (order.document !== "sales" || !source) return;
-    for await (const bodies of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
-      yield openTickets(bodies);
+    for await (const tickets of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
+      yield await openTickets(tickets);
     }
   }
   const bytes = await buildReportDocument(order, batches(), (tickets) =>

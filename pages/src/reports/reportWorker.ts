@@ -3,7 +3,7 @@
 
 /// <reference lib="webworker" />
 
-import { adoptRecordOpener, openTicketsNatively } from "../store/recordOpener";
+import { adoptRecordOpener, openTickets, type SealedTicket } from "../store/recordOpener";
 import type { Transaction } from "../store/types";
 import { buildReportDocument } from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
@@ -14,7 +14,7 @@ const post = (message: FromWorker, transfer: Transferable[] = []) =>
   self.postMessage(message, transfer);
 
 /** Batches as the page sends them, taken one at a time by the document. */
-const waiting: (string[] | null)[] = [];
+const waiting: (SealedTicket[] | null)[] = [];
 let wake: (() => void) | undefined;
 let batchesTaken = 0;
 let ticketsWritten = 0;
@@ -22,23 +22,23 @@ let ticketsWritten = 0;
 async function* ticketBatches(): AsyncGenerator<readonly Transaction[]> {
   for (;;) {
     while (waiting.length === 0) await new Promise<void>((resume) => (wake = resume));
-    const bodies = waiting.shift()!;
-    if (bodies === null) return;
+    const tickets = waiting.shift()!;
+    if (tickets === null) return;
     batchesTaken += 1;
-    yield await openTicketsNatively(bodies);
+    yield await openTickets(tickets);
     post({ type: "progress", batches: batchesTaken, tickets: ticketsWritten });
   }
 }
 
-function arrive(bodies: string[] | null): void {
-  waiting.push(bodies);
+function arrive(tickets: SealedTicket[] | null): void {
+  waiting.push(tickets);
   wake?.();
   wake = undefined;
 }
 
 self.onmessage = async (event: MessageEvent<ToWorker>) => {
   const message = event.data;
-  if (message.type === "tickets") return arrive(message.bodies);
+  if (message.type === "tickets") return arrive(message.tickets);
   if (message.type === "end") return arrive(null);
   adoptRecordOpener(message.opener);
   try {

@@ -11,7 +11,11 @@ import type { RowWrite } from "./rows";
 import { getSettings, SETTINGS_ID } from "./settings";
 import { getReprints, getVoids } from "./ticketMistakes";
 import { getTransactions } from "./tickets";
-import { decryptEnvelope, encryptEnvelope } from "./values";
+import { openBody, sealBody } from "./values";
+
+/** What a backup document is sealed to, as if it were a row of its own. */
+const BACKUP_KIND = "backup";
+const BACKUP_ID = "document";
 
 export type RestoreOutcome = { ok: true } | { ok: false; reason: string };
 
@@ -29,7 +33,7 @@ export async function buildBackupDocument(now: Date = new Date()): Promise<strin
     reopens: await getDayReopens(),
     credentials: await getCredentials(),
   };
-  return encryptEnvelope(JSON.stringify(document));
+  return sealBody(BACKUP_KIND, BACKUP_ID, JSON.stringify(document));
 }
 
 const LISTS: [member: string, kind: ListKind][] = [
@@ -47,7 +51,10 @@ const LISTS: [member: string, kind: ListKind][] = [
  * present list replaces its kind whole (an empty one empties it), an absent or
  * null member leaves its records. A text saying what is wrong when it cannot be used.
  */
-export function documentRestoreBatch(name: string, plain: string): RowWrite[] | string {
+export async function documentRestoreBatch(
+  name: string,
+  plain: string,
+): Promise<RowWrite[] | string> {
   let document: unknown;
   try {
     document = JSON.parse(plain);
@@ -60,7 +67,7 @@ export function documentRestoreBatch(name: string, plain: string): RowWrite[] | 
   const writes: RowWrite[] = [];
   const { settings, credentials } = document;
   if (settings !== undefined && settings !== null) {
-    writes.push(sealedPut("settings", SETTINGS_ID, JSON.stringify(settings)));
+    writes.push(await sealedPut("settings", SETTINGS_ID, JSON.stringify(settings)));
   }
   for (const [member, kind] of LISTS) {
     const list = document[member];
@@ -68,7 +75,7 @@ export function documentRestoreBatch(name: string, plain: string): RowWrite[] | 
     if (!Array.isArray(list)) {
       return `The backup ${name} is damaged: its ${member} are not a list. Nothing was restored.`;
     }
-    writes.push({ op: "clear", kind }, ...listPuts(kind, list, encryptEnvelope));
+    writes.push({ op: "clear", kind }, ...(await listPuts(kind, list, sealBody)));
     // The document holds no day totals: the next read of a period works them out again.
     if (kind === "transaction") writes.push({ op: "clear", kind: "day_total" });
   }
@@ -79,15 +86,23 @@ export function documentRestoreBatch(name: string, plain: string): RowWrite[] | 
     }
     // A backup from before hashing carries the password as typed; it is hashed on the way in.
     const hashed = "password" in parsed ? hashCredentials(parsed) : parsed;
-    writes.push(sealedPut("credentials", ADMIN_ID, JSON.stringify(hashed)));
+    writes.push(await sealedPut("credentials", ADMIN_ID, JSON.stringify(hashed)));
   }
   return writes;
 }
 
+/** The plain text of a backup document (sealed under the data key, or an older envelope). */
+export function openBackupDocument(text: string): Promise<string | null> {
+  return openBody(BACKUP_KIND, BACKUP_ID, text.trim());
+}
+
 /** The writes of a stored backup text, or why it cannot be restored here. */
-export function documentTextBatch(name: string, text: string | null): RowWrite[] | string {
+export async function documentTextBatch(
+  name: string,
+  text: string | null,
+): Promise<RowWrite[] | string> {
   if (!text) return `The backup ${name} is missing or empty. Nothing was restored.`;
-  const plain = decryptEnvelope(text.trim());
+  const plain = await openBackupDocument(text);
   if (plain === null) {
     return `The backup ${name} was made on another computer, or is damaged: it cannot be opened here. Nothing was restored.`;
   }

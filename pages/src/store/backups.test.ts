@@ -22,7 +22,8 @@ import { databaseBackupText, installFakeHost, type FakeHost } from "../testing/f
 import { freshStore, type FreshStore } from "../testing/freshStore";
 import { getReprints, getVoids, recordReprint, voidTicket } from "./ticketMistakes";
 import { addTransaction, getTransactions, type NewTransaction } from "./tickets";
-import { decryptEnvelope, encryptEnvelope } from "./values";
+import { encryptEnvelope } from "./values";
+import { openBackupDocument } from "./backupDocument";
 
 const START = Date.parse("2025-03-14T04:30:00.000Z");
 const MACHINE = "4c4c4544-0042-3610-8053-b7c04f4d3732";
@@ -97,7 +98,7 @@ describe("buildBackupDocument", () => {
   it("envelopes the records, hashed credentials included, and nothing else", async () => {
     await someRecords();
     await signIn("manager", "pass-1234", true);
-    const document = JSON.parse(decryptEnvelope(await buildBackupDocument())!) as Record<
+    const document = JSON.parse((await openBackupDocument(await buildBackupDocument()))!) as Record<
       string,
       unknown
     >;
@@ -173,7 +174,10 @@ describe("restoring a backup document", () => {
 
   it("of an older version, in place of the current records", async () => {
     await someRecords();
-    const name = documentFile("backup_1.bak", decryptEnvelope(await buildBackupDocument())!);
+    const name = documentFile(
+      "backup_1.bak",
+      (await openBackupDocument(await buildBackupDocument()))!,
+    );
     await laterChanges();
     expect(await restoreBackup(name)).toEqual({ ok: true });
     await expectRestoredWhatStays();

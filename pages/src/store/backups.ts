@@ -4,11 +4,16 @@
 // browser. Retention is the same in both.
 
 import { platform, type ShelvedBackup } from "../platform";
-import { buildBackupDocument, documentTextBatch, type RestoreOutcome } from "./backupDocument";
+import {
+  buildBackupDocument,
+  documentTextBatch,
+  openBackupDocument,
+  type RestoreOutcome,
+} from "./backupDocument";
 import { queuedWrite } from "./recordIo";
 import { isPlainObject } from "./recordPlaces";
 import type { BackupDuzov } from "./types";
-import { decryptEnvelope } from "./values";
+import { openBody } from "./values";
 
 export type { RestoreOutcome };
 
@@ -64,9 +69,10 @@ function openBackup(key: string): Promise<ShelvedBackup> {
   return platform().backups.open(key, RESTORED_KINDS);
 }
 
-/** True when the probed row of a database copy does not open under this machine's passphrase. */
-function madeElsewhere(backup: ShelvedBackup & { form: "database" }): boolean {
-  return backup.probe !== null && decryptEnvelope(backup.probe) === null;
+/** True when the probed row of a database copy does not open here (another venue's key). */
+async function madeElsewhere(backup: ShelvedBackup & { form: "database" }): Promise<boolean> {
+  const probe = backup.probe;
+  return probe !== null && (await openBody(probe.kind, probe.id, probe.body)) === null;
 }
 
 function foreignBackup(name: string): string {
@@ -74,7 +80,7 @@ function foreignBackup(name: string): string {
 }
 
 async function restoreDocument(name: string, text: string | null): Promise<RestoreOutcome> {
-  const batch = documentTextBatch(name, text);
+  const batch = await documentTextBatch(name, text);
   if (typeof batch === "string") return { ok: false, reason: batch };
   await queuedWrite(undefined, (rows) => rows.write(batch));
   return { ok: true };
@@ -83,7 +89,7 @@ async function restoreDocument(name: string, text: string | null): Promise<Resto
 async function restoreShelved(key: string): Promise<RestoreOutcome> {
   const backup = await openBackup(key);
   if (backup.form === "document") return restoreDocument(key, await backup.text());
-  if (madeElsewhere(backup)) return { ok: false, reason: foreignBackup(key) };
+  if (await madeElsewhere(backup)) return { ok: false, reason: foreignBackup(key) };
   await queuedWrite(undefined, () => backup.restore(RESTORED_KINDS));
   return { ok: true };
 }
@@ -102,8 +108,8 @@ export async function restoreBackup(key: string): Promise<RestoreOutcome> {
 }
 
 /** The tickets a backup document holds; null when it cannot be opened here. */
-function documentTickets(text: string | null): number | null {
-  const plain = text ? decryptEnvelope(text.trim()) : null;
+async function documentTickets(text: string | null): Promise<number | null> {
+  const plain = text ? await openBackupDocument(text) : null;
   if (plain === null) return null;
   try {
     const document: unknown = JSON.parse(plain);
@@ -122,7 +128,7 @@ export async function backupTicketCount(key: string): Promise<number | null> {
   try {
     const backup = await openBackup(key);
     if (backup.form === "document") return documentTickets(await backup.text());
-    if (madeElsewhere(backup)) return null;
+    if (await madeElsewhere(backup)) return null;
     return await backup.countRows("transaction");
   } catch (error) {
     console.warn(`[backup] the tickets of ${key} could not be counted`, error);
@@ -134,10 +140,10 @@ export async function backupTicketCount(key: string): Promise<number | null> {
 async function isRestorable(key: string, wholeDatabase: boolean): Promise<boolean> {
   try {
     const backup = await openBackup(key);
-    if (backup.form === "database") return !madeElsewhere(backup);
+    if (backup.form === "database") return !(await madeElsewhere(backup));
     // Only a database copy can stand in for a damaged database file.
     if (!backup.atHand) return !wholeDatabase;
-    return typeof documentTextBatch(key, await backup.text()) !== "string";
+    return typeof (await documentTextBatch(key, await backup.text())) !== "string";
   } catch {
     return false;
   }

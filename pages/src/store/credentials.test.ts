@@ -27,8 +27,8 @@ async function storedRecord(): Promise<Record<string, unknown>> {
   return JSON.parse((await readRecordText("credentials", ADMIN_ID))!) as Record<string, unknown>;
 }
 
-function storeCredentialsText(text: string): Promise<void> {
-  return store.rows.write([sealedPut("credentials", ADMIN_ID, text)]);
+async function storeCredentialsText(text: string): Promise<void> {
+  return store.rows.write([await sealedPut("credentials", ADMIN_ID, text)]);
 }
 
 const tokenRow = () => store.rows.read("token", ADMIN_ID);
@@ -135,7 +135,7 @@ describe("signIn", () => {
     ["unparsable", "not json"],
     ["holding a text", '"soon"'],
   ])("a token %s is removed", async (_name, text) => {
-    await store.rows.write([sealedPut("token", ADMIN_ID, text)]);
+    await store.rows.write([await sealedPut("token", ADMIN_ID, text)]);
     expect(await isSignedIn()).toBe(false);
     expect(await tokenRow()).toBeNull();
   });
@@ -155,7 +155,7 @@ describe("signIn", () => {
           },
         ]),
     ],
-    ["the empty text", () => store.rows.write([sealedPut("token", ADMIN_ID, "")])],
+    ["the empty text", async () => store.rows.write([await sealedPut("token", ADMIN_ID, "")])],
   ])("a token that reads as absent (%s) is left alone", async (_name, storeToken) => {
     await storeToken();
     const stored = await tokenRow();

@@ -94,9 +94,9 @@ export async function getCredentials(): Promise<Credentials> {
   return "password" in stored ? hashCredentials(stored) : stored;
 }
 
-function writeCredentials(credentials: Credentials): Promise<void> {
+async function writeCredentials(credentials: Credentials): Promise<void> {
   return writeBatch("credentials", [
-    sealedPut("credentials", ADMIN_ID, JSON.stringify(credentials)),
+    await sealedPut("credentials", ADMIN_ID, JSON.stringify(credentials)),
   ]);
 }
 
@@ -134,7 +134,7 @@ export async function signIn(
   }
   if (remember) {
     const token: AdminToken = { expires: Date.now() + TOKEN_LIFETIME_MS };
-    await writeBatch("token", [sealedPut("token", ADMIN_ID, JSON.stringify(token))]);
+    await writeBatch("token", [await sealedPut("token", ADMIN_ID, JSON.stringify(token))]);
   }
   sessionArea().setItem(SESSION_KEY, "1");
   return true;

@@ -23,7 +23,7 @@ export type NewDayClose = Omit<DayClose, "id" | "day" | "counter" | "created_at"
 async function dayRecords<T>(rows: RecordRows, kind: RecordKind, day: string): Promise<T[]> {
   const found: T[] = [];
   for await (const row of storedRowsOf(rows, kind, { fromDay: day, toDay: day })) {
-    const record = openRecord<T>(row.body);
+    const record = await openRecord<T>(kind, row.id, row.body);
     if (record !== null) found.push(record);
   }
   return found;
@@ -86,7 +86,7 @@ export function closeDay(close: NewDayClose, now: Date = new Date()): Promise<Da
       created_at: now.toISOString(),
     };
     await rows.write([
-      sealedPut(CLOSE_KIND, record.id, JSON.stringify(record), {
+      await sealedPut(CLOSE_KIND, record.id, JSON.stringify(record), {
         day,
         created: record.created_at,
       }),
@@ -120,7 +120,7 @@ export async function reopenDay(closeId: string, now: Date = new Date()): Promis
       created_at: now.toISOString(),
     };
     await rows.write([
-      sealedPut(REOPEN_KIND, reopen.id, JSON.stringify(reopen), {
+      await sealedPut(REOPEN_KIND, reopen.id, JSON.stringify(reopen), {
         day: close.day,
         created: reopen.created_at,
       }),

@@ -47,9 +47,9 @@ function adults(adult: number, child: number, method: "cash" | "upi" | undefined
 }
 
 /** A ticket row as an older version stored it: no total written beside it. */
-function olderTicketRow(id: string, day: string, amount: number, method = "cash") {
+async function olderTicketRow(id: string, day: string, amount: number, method = "cash") {
   const ticket = { id, ticket_number: `${day.replaceAll("-", "")}-ZUVO-${id}`, member_count: 1 };
-  return sealedPut(
+  return await sealedPut(
     "transaction",
     id,
     JSON.stringify({ ...ticket, total_amount: amount, payment_method: method }),
@@ -121,9 +121,9 @@ describe("reading a period's totals", () => {
   it("works out the days whose tickets no total counts, stores them quietly, and reads them as stored next time", async () => {
     await addTransaction(adults(1, 0, "cash"), at("2025-03-20T11:00:00+05:30"));
     await store.rows.write([
-      olderTicketRow("001", "2025-03-02", 40),
-      olderTicketRow("002", "2025-03-02", 60, "upi"),
-      olderTicketRow("003", "2025-03-09", 25),
+      await olderTicketRow("001", "2025-03-02", 40),
+      await olderTicketRow("002", "2025-03-02", 60, "upi"),
+      await olderTicketRow("003", "2025-03-09", 25),
       // A ticket another computer sealed: counted as a row, never as a ticket.
       {
         op: "put",
@@ -163,7 +163,7 @@ describe("reading a period's totals", () => {
   });
 
   it("leaves a total that another window changed meanwhile, and stores the one worked out after it", async () => {
-    await store.rows.write([olderTicketRow("001", "2025-03-14", 40)]);
+    await store.rows.write([await olderTicketRow("001", "2025-03-14", 40)]);
     const rows = faultyRows(store.rows);
     setRecordRows(rows);
     let issued = false;
@@ -177,8 +177,8 @@ describe("reading a period's totals", () => {
         upi: figures({ tickets: 1, amount: 100 }),
       };
       await store.rows.write([
-        olderTicketRow("002", "2025-03-14", 100, "upi"),
-        sealedPut(DAY_TOTAL_KIND, "20250314", JSON.stringify(other), { day: "2025-03-14" }),
+        await olderTicketRow("002", "2025-03-14", 100, "upi"),
+        await sealedPut(DAY_TOTAL_KIND, "20250314", JSON.stringify(other), { day: "2025-03-14" }),
       ]);
     };
     const [total] = await readDayTotals(MARCH);

@@ -16,7 +16,7 @@ import {
   type DayTotal,
 } from "../figures/dayTotal";
 import type { Transaction } from "./types";
-import { decryptEnvelope } from "./values";
+import { openBody } from "./values";
 
 export const DAY_TOTAL_KIND = "day_total";
 export const VOID_KIND = "ticket_void";
@@ -47,7 +47,7 @@ export function dayTotalId(day: string): string {
 }
 
 /** The put of a day's total, guarded by the body it replaces. */
-export function dayTotalPut(total: DayTotal, expect: string | null): RowWrite {
+export function dayTotalPut(total: DayTotal, expect: string | null): Promise<RowWrite> {
   return sealedPut(DAY_TOTAL_KIND, dayTotalId(total.day), JSON.stringify(total), {
     day: total.day,
     expect,
@@ -56,7 +56,8 @@ export function dayTotalPut(total: DayTotal, expect: string | null): RowWrite {
 
 export async function readDayTotal(rows: RecordRows, day: string): Promise<StoredDayTotal> {
   const body = await rows.read(DAY_TOTAL_KIND, dayTotalId(day));
-  return { body, total: body === null ? null : parseDayTotal(decryptEnvelope(body), day) };
+  const text = body === null ? null : await openBody(DAY_TOTAL_KIND, dayTotalId(day), body);
+  return { body, total: body === null ? null : parseDayTotal(text, day) };
 }
 
 /** Every calendar day from the first to the last, as YYYY-MM-DD. */
@@ -83,7 +84,7 @@ async function countDay(rows: RecordRows, day: string): Promise<DayTotal> {
   const voided = await voidedTicketIds(rows, { fromDay: day, toDay: day });
   let total = emptyDayTotal(day);
   for await (const row of storedRowsOf(rows, "transaction", { fromDay: day, toDay: day })) {
-    const ticket = openRecord<Transaction>(row.body);
+    const ticket = await openRecord<Transaction>("transaction", row.id, row.body);
     total = withTicket(total, ticket, 1);
     if (ticket !== null && voided.has(row.id)) total = withVoid(total, ticket);
   }
@@ -103,7 +104,7 @@ async function rebuildDay(rows: RecordRows, day: string, stored: StoredDayTotal)
   for (let attempt = 1; ; attempt++) {
     const total = await countDay(rows, day);
     try {
-      await quietWrite([dayTotalPut(total, body)]);
+      await quietWrite([await dayTotalPut(total, body)]);
       return total;
     } catch (error) {
       if (!isConflict(error) || attempt >= REBUILD_ATTEMPTS) {
@@ -120,7 +121,7 @@ async function storedTotals(rows: RecordRows, span: DaySpan): Promise<Map<string
   for await (const row of storedRowsOf(rows, DAY_TOTAL_KIND, span)) {
     found.set(row.day, {
       body: row.body,
-      total: parseDayTotal(decryptEnvelope(row.body), row.day),
+      total: parseDayTotal(await openBody(DAY_TOTAL_KIND, row.id, row.body), row.day),
     });
   }
   return found;

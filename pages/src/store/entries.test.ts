@@ -60,7 +60,7 @@ describe("commissions and expenses", () => {
   });
 
   it("read a stored row that is not a record as nothing", async () => {
-    await store.rows.write([sealedPut("expense", "x", "[oops", { day: "2025-03-14" })]);
+    await store.rows.write([await sealedPut("expense", "x", "[oops", { day: "2025-03-14" })]);
     expect(await getExpenses()).toEqual([]);
   });
 });

@@ -12,7 +12,7 @@ async function addEntry<T extends { date: string }>(
 ): Promise<T & { id: string; created_at: string }> {
   const record = { ...input, id: newRecordId(), created_at: now.toISOString() };
   await writeBatch(kind, [
-    sealedPut(kind, record.id, JSON.stringify(record), {
+    await sealedPut(kind, record.id, JSON.stringify(record), {
       day: entryDayOf(record),
       created: record.created_at,
     }),

@@ -111,9 +111,4 @@ export type { RestoreOutcome, BackupOptions } from "./backups";
 export { BACKUPS_KEPT } from "./backupRetention";
 export type { DayRange } from "./rows";
 export type * from "./types";
-export {
-  startDataKey,
-  recoverDataKey,
-  recoveryKeyText,
-  dataKeyState,
-} from "./dataKey";
+export { startDataKey, recoverDataKey, recoveryKeyText, dataKeyState } from "./dataKey";

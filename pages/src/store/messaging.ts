@@ -30,5 +30,7 @@ export function saveMessagingChannel(
   record: Record<string, unknown>,
 ): Promise<void> {
   const id = checkedChannel(channel);
-  return writeBatch("messaging", [sealedPut("messaging", id, JSON.stringify(record))]);
+  return sealedPut("messaging", id, JSON.stringify(record)).then((put) =>
+    writeBatch("messaging", [put]),
+  );
 }

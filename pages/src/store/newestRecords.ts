@@ -4,26 +4,13 @@
 import { recordRows } from "./rowStore";
 import type { DayRange } from "./rows";
 import type { ListKind } from "./recordPlaces";
-import { decryptEnvelope } from "./values";
+import { openRecord } from "./openRecord";
 
 export interface NewestRecords<T> {
   /** The newest `limit` rows of the range, newest first; null in place of a row that does not open here. */
   records: (T | null)[];
   /** Every row of the range, the unreadable ones too. */
   total: number;
-}
-
-function parseRecord<T>(body: string): T | null {
-  const text = decryptEnvelope(body);
-  if (text === null) return null;
-  try {
-    const record: unknown = JSON.parse(text);
-    return typeof record === "object" && record !== null && !Array.isArray(record)
-      ? (record as T)
-      : null;
-  } catch {
-    return null;
-  }
 }
 
 export async function newestRecords<T>(
@@ -39,5 +26,6 @@ export async function newestRecords<T>(
     rows.query({ kind, fromDay: range.fromDay ?? "", toDay: range.toDay ?? "", cursor: "", limit }),
     rows.count(kind, range),
   ]);
-  return { records: page.rows.map((row) => parseRecord<T>(row.body)), total };
+  const records = await Promise.all(page.rows.map((row) => openRecord<T>(kind, row.id, row.body)));
+  return { records, total };
 }

@@ -1,7 +1,7 @@
 // A record out of a row's sealed body. Kept apart from the row store, so a report
 // built in another thread opens the tickets it is handed without the store's rows.
 
-import { decryptEnvelope, decryptEnvelopeNatively } from "./values";
+import { openBody } from "./values";
 
 export function parseJson(text: string): unknown {
   try {
@@ -12,13 +12,8 @@ export function parseJson(text: string): unknown {
 }
 
 /** The record a row's body holds; null when it does not open here or is not a JSON object. */
-export function openRecord<T>(body: string): T | null {
-  return recordOf<T>(decryptEnvelope(body));
-}
-
-/** openRecord with the platform's Web Crypto doing the AES. */
-export async function openRecordNatively<T>(body: string, subtle: SubtleCrypto): Promise<T | null> {
-  return recordOf<T>(await decryptEnvelopeNatively(body, subtle));
+export async function openRecord<T>(kind: string, id: string, body: string): Promise<T | null> {
+  return recordOf<T>(await openBody(kind, id, body));
 }
 
 function recordOf<T>(text: string | null): T | null {

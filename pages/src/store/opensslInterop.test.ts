@@ -3,12 +3,13 @@
 import { execFileSync } from "node:child_process";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { adoptDeviceId, devicePassphrase } from "./passphrase";
-import { readRecordText, sealedPut } from "./recordIo";
+import { readRecordText } from "./recordIo";
 import { databasePassphrase, fallbackPassphrase } from "./secrets";
 import { importSeedData } from "./seedImport";
 import { installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { freshStore, type FreshStore } from "../testing/freshStore";
 import { getExpenses } from "./entries";
+import { encryptEnvelope } from "./values";
 
 const DEVICE_ID = "4c4c4544-0042-3610-8053-b7c04f4d3732";
 
@@ -50,10 +51,8 @@ describe.each([
     adoptDeviceId(deviceId);
   });
 
-  it.each(texts)("stored by the store open with openssl enc -d: %s", async (_n, text) => {
-    await store.rows.write([sealedPut("settings", "local", text)]);
-    const plain = opensslDecrypt((await store.rows.read("settings", "local"))!, passphrase);
-    expect(plain).toBe("ZQ1:" + text);
+  it.each(texts)("the older envelopes open with openssl enc -d: %s", (_n, text) => {
+    expect(opensslDecrypt(encryptEnvelope(text), passphrase)).toBe("ZQ1:" + text);
   });
 
   it.each(texts)("sealed by openssl enc open in the store: %s", async (_n, text) => {

@@ -6,7 +6,7 @@ import { emitChange } from "./changes";
 import { recordRows } from "./rowStore";
 import type { DayRange, RecordKind, RecordRows, RowWrite, StoredRow } from "./rows";
 import { openRecord, parseJson } from "./openRecord";
-import { decryptEnvelope, encryptEnvelope } from "./values";
+import { openBody, sealBody } from "./values";
 
 export { openRecord, parseJson };
 
@@ -54,29 +54,29 @@ export interface RowPlace {
   expect?: string | null;
 }
 
-/** A put of the record's envelope. */
-export function sealedPut(
+/** A put of the record sealed under the data key. */
+export async function sealedPut(
   kind: RecordKind,
   id: string,
   plain: string,
   place: RowPlace = {},
-): RowWrite {
+): Promise<RowWrite> {
   const write: RowWrite = {
     op: "put",
     kind,
     id,
     day: place.day ?? "",
     created: place.created ?? "",
-    body: encryptEnvelope(plain),
+    body: await sealBody(kind, id, plain),
   };
   if (place.expect !== undefined) write.expect = place.expect;
   return write;
 }
 
-/** The plain text of a record, or null when it is absent or opens under no passphrase here. */
+/** The plain text of a record, or null when it is absent or does not open here. */
 export async function readRecordText(kind: RecordKind, id: string): Promise<string | null> {
   const body = await recordRows().read(kind, id);
-  return body ? decryptEnvelope(body) : null;
+  return body ? openBody(kind, id, body) : null;
 }
 
 /** The parsed record; undefined when absent, unreadable or not JSON. */
@@ -91,6 +91,15 @@ export async function* storedRowsOf(
   kind: RecordKind,
   range: DayRange = {},
 ): AsyncGenerator<StoredRow> {
+  for await (const page of storedPagesOf(rows, kind, range)) yield* page;
+}
+
+/** storedRowsOf a page at a time, so a page's rows open side by side. */
+export async function* storedPagesOf(
+  rows: RecordRows,
+  kind: RecordKind,
+  range: DayRange = {},
+): AsyncGenerator<StoredRow[]> {
   let cursor = "";
   for (;;) {
     const page = await rows.query({
@@ -100,7 +109,7 @@ export async function* storedRowsOf(
       cursor,
       limit: READ_PAGE_ROWS,
     });
-    yield* page.rows;
+    yield page.rows;
     if (page.next === null) return;
     cursor = page.next;
   }
@@ -112,9 +121,9 @@ export async function* storedRowsOf(
  */
 export async function readRecordList<T>(kind: RecordKind, range: DayRange = {}): Promise<T[]> {
   const records: T[] = [];
-  for await (const row of storedRowsOf(recordRows(), kind, range)) {
-    const record = openRecord<T>(row.body);
-    if (record !== null) records.push(record);
+  for await (const page of storedPagesOf(recordRows(), kind, range)) {
+    const opened = await Promise.all(page.map((row) => openRecord<T>(kind, row.id, row.body)));
+    for (const record of opened) if (record !== null) records.push(record);
   }
   return records;
 }

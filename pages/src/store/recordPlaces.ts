@@ -65,11 +65,11 @@ function namedDayOf(record: Record<string, unknown>): string {
  * hold it: stored oldest first, so the rows read back in the list's order.
  * Entries that are not objects are passed over.
  */
-export function listPuts(
+export async function listPuts(
   kind: ListKind,
   list: readonly unknown[],
-  seal: (plain: string) => string,
-): RowWrite[] {
+  seal: (kind: ListKind, id: string, plain: string) => Promise<string>,
+): Promise<RowWrite[]> {
   // A void lives on its ticket's day; a reprint, like an entry, on the day it was made.
   // A close and its reopen live on the day they close.
   const dayOf =
@@ -89,7 +89,7 @@ export function listPuts(
       id: record.id,
       day: dayOf(record),
       created: createdOf(record),
-      body: seal(JSON.stringify(record)),
+      body: await seal(kind, record.id, JSON.stringify(record)),
     });
   }
   return puts;

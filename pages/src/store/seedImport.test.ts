@@ -23,7 +23,9 @@ import { installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { faultyRows, refuseTimes } from "../testing/faultyRows";
 import { freshStore, type FreshStore } from "../testing/freshStore";
 import { addTransaction, getTransactions } from "./tickets";
-import { decryptEnvelope, openEnvelopeWith } from "./values";
+import { openBody } from "./values";
+import { requireDataKey } from "./dataKey";
+import { openSealedRecord } from "./sealedRecord";
 
 const OLD_DEVICE = "4c4c4544-0042-3610-8053-b7c04f4d3732";
 const originalTz = process.env.TZ;
@@ -103,7 +105,7 @@ function localEntries(): [string, string][] {
 }
 
 describe("the first start of this version", () => {
-  it("imports every old record from the local storage, re-sealed under the device passphrase", async () => {
+  it("imports every old record from the local storage, sealed again under the data key", async () => {
     fillOldLocalStorage();
     const before = localEntries();
     expect(await importSeedData()).toEqual({ state: "imported", records: 12 });
@@ -127,9 +129,9 @@ describe("the first start of this version", () => {
     const next = await addTransaction(TICKETS[1]!, new Date("2025-03-14T12:00:00+05:30"));
     expect(next.ticket_number).toBe("20250314-ZUVO-003");
 
-    // Every body opens under the device passphrase alone; the old keys stay as they were.
+    // Every body is sealed under the data key for its row; the old keys stay as they were.
     const body = (await store.rows.read("expense", "e1"))!;
-    expect(openEnvelopeWith(body, [devicePassphrase(OLD_DEVICE)])).toContain('"Tea"');
+    expect(await openSealedRecord(requireDataKey(), "expense", "e1", body)).toContain('"Tea"');
     expect(await store.rows.count("meta")).toBe(1);
     expect(localEntries()).toEqual(before);
   });
@@ -166,17 +168,18 @@ describe("the first start of this version", () => {
   it("keeps records and serials already stored: the larger count wins", async () => {
     fillOldLocalStorage();
     await store.rows.write([
-      sealedPut("settings", "local", JSON.stringify({ header_title: "Newer" })),
-      sealedPut("serial", "20250314", "7"),
-      sealedPut("serial", "20250315", "0"),
+      await sealedPut("settings", "local", JSON.stringify({ header_title: "Newer" })),
+      await sealedPut("serial", "20250314", "7"),
+      await sealedPut("serial", "20250315", "0"),
     ]);
     await importSeedData();
     expect((await getSettings()).header_title).toBe("Newer");
-    const serial = async (id: string) => decryptEnvelope((await store.rows.read("serial", id))!);
+    const serial = async (id: string) =>
+      openBody("serial", id, (await store.rows.read("serial", id))!);
     expect([await serial("20250314"), await serial("20250315")]).toEqual(["7", "1"]);
   });
 
-  it("opens old envelopes under this device's stored identifier too, and seals under it", async () => {
+  it("opens old envelopes under this device's stored identifier too", async () => {
     await store.rows.write([
       {
         op: "put",
@@ -199,14 +202,10 @@ describe("the first start of this version", () => {
     );
     await importSeedData();
     const settings = (await store.rows.read("settings", "local"))!;
-    expect(openEnvelopeWith(settings, [devicePassphrase("this-device")])).toBe(
-      '{"currency":"USD"}',
+    expect(await openBody("settings", "local", settings)).toBe('{"currency":"USD"}');
+    expect(await openBody("expense", "e1", (await store.rows.read("expense", "e1"))!)).toContain(
+      "e1",
     );
-    expect(
-      openEnvelopeWith((await store.rows.read("expense", "e1"))!, [
-        devicePassphrase("this-device"),
-      ]),
-    ).toContain("e1");
     expect(await store.rows.count("commission")).toBe(0);
     expect(descrambleDeviceId((await store.rows.read("device", DEVICE_ROW_ID))!)).toBe(
       "this-device",

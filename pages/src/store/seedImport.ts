@@ -18,7 +18,8 @@ import {
   seedFileValues,
 } from "./seedSources";
 import { serialCount } from "./tickets";
-import { encryptEnvelopeWith, openEnvelopeWith } from "./values";
+import { isSealedRecord } from "./sealedRecord";
+import { openBody, openEnvelopeWith, sealBody } from "./values";
 
 export const SEED_IMPORT_ID = "seed-import";
 
@@ -70,7 +71,11 @@ async function storedSerials(openers: readonly string[]) {
   for (;;) {
     const page = await recordRows().query({ kind: "serial", cursor, limit: 1000 });
     for (const row of page.rows) {
-      const count = serialCount(openEnvelopeWith(row.body, openers));
+      const count = serialCount(
+        isSealedRecord(row.body)
+          ? await openBody("serial", row.id, row.body)
+          : openEnvelopeWith(row.body, openers),
+      );
       serials.set(row.id, { body: row.body, count });
     }
     if (page.next === null) return serials;
@@ -102,14 +107,21 @@ export async function importSeedData(now: Date = new Date()): Promise<SeedImport
   // records sealed under it stay readable even when the old data came from another computer.
   const machine = await machineId();
   const sealingId = machine || device.id || seedDeviceId;
-  const sealing = sealingId ? devicePassphrase(sealingId) : fallbackPassphrase;
   const openers = [machine, currentDeviceId(), device.id, seedDeviceId]
     .filter((id) => id !== "")
     .map(devicePassphrase)
     .concat(fallbackPassphrase);
-  const seal = (plain: string) => encryptEnvelopeWith(plain, sealing);
-  const put = (kind: RecordKind, id: string, plain: string, extra: Partial<RowWrite> = {}) =>
-    ({ op: "put", kind, id, day: "", created: "", body: seal(plain), ...extra }) as RowWrite;
+  // Imported records are sealed under the data key, as every new row is.
+  const put = async (kind: RecordKind, id: string, plain: string, extra: Partial<RowWrite> = {}) =>
+    ({
+      op: "put",
+      kind,
+      id,
+      day: "",
+      created: "",
+      body: await sealBody(kind, id, plain),
+      ...extra,
+    }) as RowWrite;
 
   const writes: RowWrite[] = [];
   if (!device.id && seedDeviceId) writes.push(devicePut(seedDeviceId, device.body));
@@ -119,7 +131,7 @@ export async function importSeedData(now: Date = new Date()): Promise<SeedImport
     if (plain === null || (await rowExists(kind, id))) continue;
     const record = parsed(plain);
     const created = isPlainObject(record) ? createdOf(record) : "";
-    writes.push(put(kind, id, plain, { created }));
+    writes.push(await put(kind, id, plain, { created }));
   }
 
   const serials = await storedSerials(openers);
@@ -132,7 +144,7 @@ export async function importSeedData(now: Date = new Date()): Promise<SeedImport
     if (count === 0 || (existing && existing.count >= count)) continue;
     const day = `${serialId.slice(0, 4)}-${serialId.slice(4, 6)}-${serialId.slice(6, 8)}`;
     writes.push(
-      put("serial", serialId, String(count), {
+      await put("serial", serialId, String(count), {
         day: isDayText(day) ? day : "",
         expect: existing?.body ?? null,
       }),
@@ -142,12 +154,14 @@ export async function importSeedData(now: Date = new Date()): Promise<SeedImport
   for (const [kind, key] of LISTS) {
     const plain = plainOf(values.get(key), openers);
     const list = plain === null ? undefined : parsed(plain);
-    if (Array.isArray(list)) writes.push(...listPuts(kind, list, seal));
+    if (Array.isArray(list)) writes.push(...(await listPuts(kind, list, sealBody)));
   }
 
   const records = writes.length;
   const marker = JSON.stringify({ imported_at: now.toISOString(), records });
-  writes.push(put("meta", SEED_IMPORT_ID, marker, { created: now.toISOString(), expect: null }));
+  writes.push(
+    await put("meta", SEED_IMPORT_ID, marker, { created: now.toISOString(), expect: null }),
+  );
 
   try {
     await queuedWrite(undefined, (rows) => rows.write(writes));

@@ -29,7 +29,7 @@ describe("settings", () => {
     ["a record that is not an object", "[1,2]", defaultSettings],
     ["an unparsable record", "{not json", defaultSettings],
   ])("read %s with the defaults filled in", async (_name, stored, expected) => {
-    await store.rows.write([sealedPut("settings", "local", stored)]);
+    await store.rows.write([await sealedPut("settings", "local", stored)]);
     expect(await getSettings()).toEqual(expected);
   });
 

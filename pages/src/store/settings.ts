@@ -59,7 +59,7 @@ export function saveSettings(partial: Partial<Settings>): Promise<Settings> {
       updated_at: new Date().toISOString(),
     };
     await rows.write([
-      sealedPut("settings", SETTINGS_ID, JSON.stringify(settings), {
+      await sealedPut("settings", SETTINGS_ID, JSON.stringify(settings), {
         created: settings.created_at,
       }),
     ]);

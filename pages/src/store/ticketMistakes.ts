@@ -38,7 +38,7 @@ async function findTicket(rows: RecordRows, number: string): Promise<FoundTicket
     throw new Error(`"${number}" is not a ticket number: they read like 20250314-ZUVO-001.`);
   }
   for await (const row of storedRowsOf(rows, "transaction", { fromDay: day, toDay: day })) {
-    const ticket = openRecord<Transaction>(row.body);
+    const ticket = await openRecord<Transaction>("transaction", row.id, row.body);
     if (ticket?.ticket_number === number) return { ticket: { ...ticket, id: row.id }, day };
   }
   throw new Error(`There is no ticket ${number}: nothing was voided or printed.`);
@@ -46,7 +46,8 @@ async function findTicket(rows: RecordRows, number: string): Promise<FoundTicket
 
 async function voidOf(rows: RecordRows, ticketId: string): Promise<TicketVoid | null> {
   const body = await rows.read(VOID_KIND, ticketId);
-  return body === null ? null : (openRecord<TicketVoid>(body) ?? ({} as TicketVoid));
+  if (body === null) return null;
+  return (await openRecord<TicketVoid>(VOID_KIND, ticketId, body)) ?? ({} as TicketVoid);
 }
 
 function alreadyVoided(number: string, found: TicketVoid): Error {
@@ -109,14 +110,14 @@ export async function voidTicket(
       const { body: totalBody, total } = await readDayTotal(rows, day);
       const batch: RowWrite[] = [
         // expect null: two windows voiding the same ticket cannot both succeed.
-        sealedPut(VOID_KIND, ticket.id, JSON.stringify(record), {
+        await sealedPut(VOID_KIND, ticket.id, JSON.stringify(record), {
           day,
           created: record.created_at,
           expect: null,
         }),
       ];
       // Without a stored total there is nothing to take it off; the next read works it out.
-      if (total) batch.push(dayTotalPut(withVoid(total, ticket), totalBody));
+      if (total) batch.push(await dayTotalPut(withVoid(total, ticket), totalBody));
       try {
         await rows.write(batch);
         return record;
@@ -153,7 +154,7 @@ export function recordReprint(
       created_at: now.toISOString(),
     };
     await rows.write([
-      sealedPut(REPRINT_KIND, reprint.id, JSON.stringify(reprint), {
+      await sealedPut(REPRINT_KIND, reprint.id, JSON.stringify(reprint), {
         day: localDateString(now),
         created: reprint.created_at,
       }),

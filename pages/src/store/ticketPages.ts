@@ -3,7 +3,7 @@
 // and the sealed bodies for a report built in another thread (recordOpener.ts).
 
 import { localDateString } from "./calendar";
-import { openRecord } from "./recordIo";
+import { openTickets, type SealedTicket } from "./recordOpener";
 import { recordRows } from "./rowStore";
 import type { DayRange } from "./rows";
 import type { Transaction } from "./types";
@@ -28,11 +28,7 @@ export async function getTransactionPage(
     cursor,
     limit,
   });
-  const transactions: Transaction[] = [];
-  for (const row of page.rows) {
-    const ticket = openRecord<Transaction>(row.body);
-    if (ticket !== null) transactions.push(ticket);
-  }
+  const transactions = await openTickets(page.rows);
   return { transactions, next: page.next };
 }
 
@@ -85,12 +81,12 @@ export async function transactionSpan(): Promise<TicketSpan | null> {
   return { count, firstDay: dayAfter(EARLIEST_DAY, lo), lastDay };
 }
 
-/** The sealed bodies of the tickets of the days, newest first, a page at a time. */
+/** The sealed rows of the tickets of the days, newest first, a page at a time. */
 export async function* sealedTicketPages(
   range: DayRange,
   pageRows: number,
   signal?: AbortSignal,
-): AsyncGenerator<string[]> {
+): AsyncGenerator<SealedTicket[]> {
   const rows = recordRows();
   let cursor = "";
   for (;;) {
@@ -102,7 +98,7 @@ export async function* sealedTicketPages(
       cursor,
       limit: pageRows,
     });
-    yield page.rows.map((row) => row.body);
+    yield page.rows.map((row) => ({ id: row.id, body: row.body }));
     if (page.next === null) return;
     cursor = page.next;
   }

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { subscribeToChanges } from "./changes";
-import { decryptEnvelope } from "./values";
+import { openBody } from "./values";
 import { READ_PAGE_ROWS, sealedPut } from "./recordIo";
 import { setRecordRows } from "./rowStore";
 import { RowConflict } from "./rows";
@@ -44,7 +44,7 @@ afterEach(() => {
 
 async function serialOf(id: string): Promise<string | null> {
   const body = await store.rows.read("serial", id);
-  return body === null ? null : decryptEnvelope(body);
+  return body === null ? null : openBody("serial", id, body);
 }
 
 const at = (text: string) => new Date(text);
@@ -80,7 +80,7 @@ describe("addTransaction", () => {
     ["the 10000th", "9999", "20250314-ZUVO-10000"],
     ["one after an unreadable counter", "not a number", "20250314-ZUVO-001"],
   ])("numbers %s ticket of a day", async (_name, counter, expected) => {
-    await store.rows.write([sealedPut("serial", "20250314", counter)]);
+    await store.rows.write([await sealedPut("serial", "20250314", counter)]);
     const stored = await addTransaction(ticket(), at("2025-03-14T12:00:00+05:30"));
     expect(stored.ticket_number).toBe(expected);
     expect(await serialOf("20250314")).toBe(expected.split("-ZUVO-")[1]!.replace(/^0+/, ""));
@@ -147,8 +147,8 @@ describe("numbers taken by another window at the same moment", () => {
     rows.beforeWrite = async () => {
       if (others-- > 0) {
         const body = await store.rows.read("serial", "20250314");
-        const count = body === null ? 0 : Number(decryptEnvelope(body));
-        await store.rows.write([sealedPut("serial", "20250314", String(count + 1))]);
+        const count = body === null ? 0 : Number(await openBody("serial", "20250314", body));
+        await store.rows.write([await sealedPut("serial", "20250314", String(count + 1))]);
       }
     };
     const stored = await addTransaction(ticket(), at("2025-03-14T12:00:00+05:30"));
@@ -200,7 +200,7 @@ describe("deleting and clearing", () => {
     await clearTransactions();
     expect(await getTransactions()).toEqual([]);
     expect((await addTransaction(ticket(), day)).ticket_number).toBe("20250314-ZUVO-002");
-    await store.rows.write([sealedPut("commission", "c1", "{}")]);
+    await store.rows.write([await sealedPut("commission", "c1", "{}")]);
     await clearTransactionsAndSerials();
     expect(await getTransactions()).toEqual([]);
     expect(await store.rows.count("commission")).toBe(1);
@@ -212,8 +212,10 @@ describe("reading", () => {
   it("passes over rows that do not open here or are not records, and reads past a page", async () => {
     const now = at("2025-03-14T10:00:00+05:30");
     await store.rows.write(
-      Array.from({ length: READ_PAGE_ROWS + 3 }, (_, i) =>
-        sealedPut("transaction", `t${i}`, JSON.stringify({ id: `t${i}` }), { day: "2025-03-14" }),
+      await Promise.all(
+        Array.from({ length: READ_PAGE_ROWS + 3 }, (_, i) =>
+          sealedPut("transaction", `t${i}`, JSON.stringify({ id: `t${i}` }), { day: "2025-03-14" }),
+        ),
       ),
     );
     await store.rows.write([
@@ -225,7 +227,7 @@ describe("reading", () => {
         created: "",
         body: "U2FsdGVkX1/7xfzAUDa3wiQIo9MDo4r+cR2T9Ih2Em8=",
       },
-      sealedPut("transaction", "list", "[1,2]", { day: "2025-03-14" }),
+      await sealedPut("transaction", "list", "[1,2]", { day: "2025-03-14" }),
     ]);
     await addTransaction(ticket(), now);
     const read = await getTransactions();

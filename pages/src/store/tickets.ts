@@ -11,7 +11,7 @@ import { recordRows } from "./rowStore";
 import { RowConflict, type DayRange, type RowWrite } from "./rows";
 import { emptyDayTotal, withTicket } from "../figures/dayTotal";
 import type { Transaction, TransactionInput } from "./types";
-import { decryptEnvelope } from "./values";
+import { openBody } from "./values";
 
 /** What the counter hands in: the ticket without its number, which the store draws. */
 export type NewTransaction = Omit<TransactionInput, "ticket_number">;
@@ -60,7 +60,9 @@ export function addTransaction(
         rows.read("serial", serialId),
         readDayTotal(rows, day),
       ]);
-      const count = serialCount(serialBody === null ? null : decryptEnvelope(serialBody)) + 1;
+      const count =
+        serialCount(serialBody === null ? null : await openBody("serial", serialId, serialBody)) +
+        1;
       const record = {
         ticket_number: ticketNumber(serialId, count),
         ...fields,
@@ -69,7 +71,8 @@ export function addTransaction(
         created_at: now.toISOString(),
       } as Transaction;
       try {
-        await rows.write([
+        // Sealed side by side: the three seals are the only work between the click and the write.
+        const batch = await Promise.all([
           sealedPut("serial", serialId, String(count), { day, expect: serialBody }),
           sealedPut("transaction", record.id, JSON.stringify(record), {
             day,
@@ -77,6 +80,7 @@ export function addTransaction(
           }),
           dayTotalPut(withTicket(dayTotal.total ?? emptyDayTotal(day), record, 1), dayTotal.body),
         ]);
+        await rows.write(batch);
         return record;
       } catch (error) {
         if (!isConflict(error)) throw error;
@@ -97,7 +101,8 @@ export function addTransaction(
 export async function expectedTicketNumber(now: Date = new Date()): Promise<string> {
   const serialId = serialIdOf(localDateString(now));
   const body = await recordRows().read("serial", serialId);
-  return ticketNumber(serialId, serialCount(body === null ? null : decryptEnvelope(body)) + 1);
+  const text = body === null ? null : await openBody("serial", serialId, body);
+  return ticketNumber(serialId, serialCount(text) + 1);
 }
 
 /** The tickets of the days in the range (all when left out), newest first. */
@@ -119,7 +124,10 @@ export function deleteTransaction(id: string): Promise<void> {
         rows.read(VOID_KIND, id),
       ]);
       if (voided !== null) batch.push({ op: "delete", kind: VOID_KIND, id });
-      const ticket = body === null ? null : openRecord<Transaction & Record<string, unknown>>(body);
+      const ticket =
+        body === null
+          ? null
+          : await openRecord<Transaction & Record<string, unknown>>("transaction", id, body);
       const day = ticket === null ? "" : ticketDayOf(ticket);
       if (day !== "") {
         const { body: totalBody, total } = await readDayTotal(rows, day);
@@ -127,7 +135,7 @@ export function deleteTransaction(id: string): Promise<void> {
         if (total) {
           const next =
             voided === null ? withTicket(total, ticket, -1) : { ...total, rows: total.rows - 1 };
-          batch.unshift(dayTotalPut(next, totalBody));
+          batch.unshift(await dayTotalPut(next, totalBody));
         }
       }
       try {

@@ -7,7 +7,8 @@ import {
   scrambleDeviceId,
   storePassphrase,
 } from "./passphrase";
-import { readRecordText, sealedPut } from "./recordIo";
+import { adoptDataKey } from "./dataKey";
+import { readRecordText } from "./recordIo";
 import { fallbackPassphrase } from "./secrets";
 import { getSettings, saveSettings } from "./settings";
 import { freshStore, type FreshStore } from "../testing/freshStore";
@@ -100,15 +101,31 @@ describe("envelopes", () => {
   });
 });
 
-describe("a record sealed before the device identifier was known", () => {
-  it("stays readable and moves to the device passphrase when it is next written", async () => {
-    await store.rows.write([sealedPut("settings", "local", '{"currency":"USD"}')]);
+describe("a record sealed by an older version", () => {
+  it.each([
+    ["before the device identifier was known", fallbackPassphrase],
+    ["under the device passphrase", devicePassphrase(DEVICE_ID)],
+  ])("%s stays readable and moves under the data key when it is next written", async (_n, pass) => {
+    const older = sealWithPassphrase('ZQ1:{"currency":"USD"}', pass);
+    await store.rows.write([
+      { op: "put", kind: "settings", id: "local", day: "", created: "", body: older },
+    ]);
     adoptDeviceId(DEVICE_ID);
     expect((await getSettings()).currency).toBe("USD");
     await saveSettings({ ticket_title: "Gate" });
     const body = (await store.rows.read("settings", "local"))!;
-    expect(openWithPassphrase(body, devicePassphrase(DEVICE_ID))).toMatch(/^ZQ1:\{/);
-    expect(openWithPassphrase(body, fallbackPassphrase)).toBeNull();
+    expect(body).toMatch(/^ZK1:/);
+    expect(openWithPassphrase(body, pass)).toBeNull();
     expect(await readRecordText("settings", "local")).toContain('"currency":"USD"');
+  });
+});
+
+describe("a record sealed under the data key", () => {
+  it("does not open once the key is gone, and nothing is sealed without one", async () => {
+    await saveSettings({ currency: "USD" });
+    adoptDataKey(null);
+    expect(await readRecordText("settings", "local")).toBeNull();
+    await expect(saveSettings({ currency: "EUR" })).rejects.toThrow(/records are locked/);
+    expect(await store.rows.read("settings", "local")).toMatch(/^ZK1:/);
   });
 });

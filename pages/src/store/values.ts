@@ -1,10 +1,33 @@
-// Record values as envelopes: "ZQ1:" + plain text, sealed under the store passphrase.
+// Record values. New ones are sealed under the venue's data key and bound to their row
+// (sealedRecord.ts). Older ones are envelopes, "ZQ1:" + plain text sealed under a passphrase:
+// they keep opening, and are written again under the key as they are rewritten.
 
+import { currentDataKey, requireDataKey } from "./dataKey";
 import { openWithPassphrase, openWithPassphraseNatively, sealWithPassphrase } from "./envelope";
 import { fallbackPassphrase, storePassphrase } from "./passphrase";
+import { isSealedRecord, openSealedRecord, sealRecord } from "./sealedRecord";
 
 const TAG = "ZQ1:";
 
+/** The body a row's plain text is stored as: sealed under the data key, bound to the row. */
+export function sealBody(kind: string, id: string, text: string): Promise<string> {
+  return sealRecord(requireDataKey(), kind, id, text);
+}
+
+/**
+ * The plain text of a row's body, or null when it does not open here: a record sealed under
+ * another key or for another row, or an envelope under no passphrase of this machine.
+ */
+export async function openBody(kind: string, id: string, body: string): Promise<string | null> {
+  if (isSealedRecord(body)) {
+    const key = currentDataKey();
+    return key ? openSealedRecord(key, kind, id, body) : null;
+  }
+  const subtle = globalThis.crypto?.subtle as SubtleCrypto | undefined;
+  return subtle ? decryptEnvelopeNatively(body, subtle) : decryptEnvelope(body);
+}
+
+/** An older envelope of the text under the store passphrase (tests of older rows). */
 export function encryptEnvelope(text: string): string {
   return sealWithPassphrase(TAG + text, storePassphrase());
 }
