@@ -7,6 +7,7 @@ import {
   restoreWithSafetyBackup,
   storeBackupLedger,
 } from "./backupActions";
+import { DataKeyCard } from "./DataKeyCard";
 import { EncryptedBackupsCard } from "./EncryptedBackupsCard";
 import { SavedBackupsCard } from "./SavedBackupsCard";
 import { StorageLocationsCard } from "./StorageLocationsCard";
@@ -16,7 +17,7 @@ import "./backup-tab.css";
 /** How long the backup and restore messages stand. */
 export const BACKUP_MESSAGE_MS = 3000;
 
-/** The storage folders (desktop host only), "Backup Now", and the saved backups. */
+/** The storage folders (desktop host only), the data key, "Backup Now", and the saved backups. */
 export function BackupTab({ dashboard }: { dashboard: Dashboard }) {
   const { backups, restoreKey, dataPaths } = dashboard;
   const { folders } = platform();
@@ -92,6 +93,7 @@ export function BackupTab({ dashboard }: { dashboard: Dashboard }) {
           onSaved={dashboard.refreshBackups}
         />
       )}
+      <DataKeyCard />
       <EncryptedBackupsCard
         message={dashboard.backupMessage}
         busy={busy}

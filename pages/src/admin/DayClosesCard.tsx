@@ -4,7 +4,7 @@ import { reopenDay } from "../store";
 import type { DayClose, DayReopen } from "../store/types";
 import { formatDateTime, formatMoney, formatSignedMoney } from "../reports";
 import { dayLabel } from "../reports/salesReport";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 
 /** Which closes still hold their day shut: the newest close of a day that no reopen lifts. */
 export function holdingCloses(closes: readonly DayClose[], reopens: readonly DayReopen[]) {

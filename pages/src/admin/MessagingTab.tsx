@@ -2,7 +2,7 @@ import { TriangleAlert } from "lucide-preact";
 import { useEffect, useRef, useState } from "preact/hooks";
 import type { MessagingChannel } from "../store";
 import { EmailCard } from "./EmailCard";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 import { saveChannel } from "./messagingChannels";
 import { SmsCard } from "./SmsCard";
 import type { Dashboard } from "./useDashboard";

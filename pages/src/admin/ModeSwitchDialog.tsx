@@ -2,7 +2,7 @@ import { TriangleAlert } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { countingMode } from "../store/countingModes";
 import type { BackupDuzov, MemberMode, Settings } from "../store/types";
-import { Modal } from "./Modal";
+import { Modal } from "../frame/Modal";
 import { switchCountingMode, type ModeSwitchLedger } from "./modeSwitch";
 
 interface Props {

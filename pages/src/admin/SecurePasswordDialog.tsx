@@ -1,7 +1,7 @@
 import { TriangleAlert } from "lucide-preact";
 import { useState } from "preact/hooks";
 import { saveCredentials } from "../store";
-import { Modal } from "./Modal";
+import { Modal } from "../frame/Modal";
 import { NewPasswordFields, noNewPassword } from "./NewPasswordFields";
 import { FORCED_MIN_LENGTH, forcedChangeProblem } from "./passwordRules";
 

@@ -11,7 +11,7 @@ import {
   type RestoreOutcome,
 } from "../store";
 import type { BackupDuzov } from "../store/types";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 
 export interface BackupLedger {
   backupNow(options?: { keep?: string }): Promise<string | null>;

@@ -8,7 +8,7 @@ import {
   transactionSpan,
   type TicketSpan,
 } from "../store";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 
 export interface ClearAllLedger {
   backupNow(): Promise<string | null>;

@@ -4,7 +4,7 @@
 import type { DataPaths } from "../platform";
 import { backupNow, clearTransactionsAndSerials, listBackups, saveSettings } from "../store";
 import type { BackupDuzov, MemberMode, Settings } from "../store/types";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 
 /** The store operations a switch uses, in the order it uses them. */
 export interface ModeSwitchLedger {

@@ -4,7 +4,7 @@
 // saying so. The program works in the new file from its next start.
 
 import type { DataPaths, StorageFolders } from "../platform";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 
 /** What to do with a database already in the new folder: ask, use it, or put the current records there. */
 export type ExistingDatabase = "ask" | "use" | "replace";

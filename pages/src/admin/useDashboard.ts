@@ -11,7 +11,7 @@ import { subscribeToChangedKinds } from "../store/changes";
 import type { PriceField } from "../store/countingModes";
 import type { BackupDuzov, Settings } from "../store/types";
 import { payeeNameProblem, upiIdProblem } from "../printing/upiPayment";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 import { readChannel, type ChannelConfigs } from "./messagingChannels";
 
 import type { PeriodChoice } from "./periodRecords";

@@ -3,7 +3,7 @@
 
 import { useCallback, useEffect, useRef, useState } from "preact/hooks";
 import type { RebuildProgress } from "../store";
-import { errorText } from "./errorText";
+import { errorText } from "../frame/errorText";
 import { daysOf, readPeriodRecords, type PeriodChoice, type PeriodRecords } from "./periodRecords";
 
 export interface PeriodState {

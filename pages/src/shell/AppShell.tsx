@@ -4,6 +4,7 @@ import { CounterPage } from "../counter/CounterPage";
 import { AdminLoading } from "../admin/AdminLoading";
 import { AdminPage } from "../admin/AdminPage";
 import { AutoBackup } from "./AutoBackup";
+import { DataKeyGate } from "./DataKeyGate";
 import { NotFoundPage } from "./NotFoundPage";
 import { RestoreGate } from "./RestoreGate";
 import { StorageLocationSetup } from "./StorageLocationSetup";
@@ -22,19 +23,21 @@ export function AppShell() {
         Skip to main content
       </a>
       <StorageLocationSetup>
-        <RestoreGate>
-          <AutoBackup>
-            <Router
-              onLoadStart={() => setRouteLoading(true)}
-              onLoadEnd={() => setRouteLoading(false)}
-            >
-              <Route path="/" component={CounterPage} />
-              <Route path="/admin" component={AdminPage} />
-              <Route default component={NotFoundPage} />
-            </Router>
-            {routeLoading && <AdminLoading />}
-          </AutoBackup>
-        </RestoreGate>
+        <DataKeyGate>
+          <RestoreGate>
+            <AutoBackup>
+              <Router
+                onLoadStart={() => setRouteLoading(true)}
+                onLoadEnd={() => setRouteLoading(false)}
+              >
+                <Route path="/" component={CounterPage} />
+                <Route path="/admin" component={AdminPage} />
+                <Route default component={NotFoundPage} />
+              </Router>
+              {routeLoading && <AdminLoading />}
+            </AutoBackup>
+          </RestoreGate>
+        </DataKeyGate>
       </StorageLocationSetup>
     </LocationProvider>
   );

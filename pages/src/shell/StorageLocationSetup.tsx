@@ -1,6 +1,7 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
 import { platform } from "../platform";
+import { FolderChoiceOpen } from "./folderChoice";
 import { StorageLocationDialog } from "./StorageLocationDialog";
 
 /**
@@ -61,7 +62,7 @@ export function StorageLocationSetup({ children }: { children: ComponentChildren
 
   if (!checked) return null;
   return (
-    <>
+    <FolderChoiceOpen.Provider value={open}>
       {children}
       {open && folders && (
         <StorageLocationDialog
@@ -75,6 +76,6 @@ export function StorageLocationSetup({ children }: { children: ComponentChildren
           onSave={() => void save(() => folders.save({ dbDir, backupDir }))}
         />
       )}
-    </>
+    </FolderChoiceOpen.Provider>
   );
 }

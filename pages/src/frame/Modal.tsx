@@ -1,7 +1,7 @@
 import type { ComponentChildren } from "preact";
 import { createPortal } from "preact/compat";
 import { useEffect, useRef } from "preact/hooks";
-import "./admin-modal.css";
+import "./modal.css";
 
 interface Props {
   labelledBy: string;
