@@ -18,7 +18,7 @@ type Opening =
 function openingOf(found: DataKeyState): Opening {
   return found.state === "locked"
     ? { state: "locked", notice: found.notice }
-    : { state: "open", showRecoveryKey: found.made };
+    : { state: "open", showRecoveryKey: found.made && found.storage !== "browser" };
 }
 
 /**
