@@ -70,6 +70,31 @@ TEST(DataKeyKeeper, MakesAKeyOnceAndFindsItAtEveryLaterStart) {
   EXPECT_EQ(again.key(), first.key());
 }
 
+// A damaged database cannot vouch for the key: the kept key is still given, so that backups
+// sealed under it can be checked and restored, and the next start checks it again.
+TEST(DataKeyKeeper, GivesTheKeptKeyUncheckedWhileTheRecordsCannotBeRead) {
+  TemporaryFolder folder;
+  Computer counter(folder.path() / "counter");
+  DataKeyKeeper first = counter.keeper();
+  started(first, *counter.records);
+
+  DataKeyKeeper damaged = counter.keeper();
+  Result<DataKeyStatus> peeked = damaged.peek();
+  ASSERT_TRUE(peeked.ok()) << peeked.error();
+  EXPECT_TRUE(peeked.value().ready);
+  EXPECT_FALSE(peeked.value().made);
+  EXPECT_EQ(damaged.key(), first.key());
+  EXPECT_FALSE(damaged.started()) << "the records are checked again at the next start";
+
+  Computer fresh(folder.path() / "fresh");
+  DataKeyKeeper none = fresh.keeper();
+  Result<DataKeyStatus> nothing = none.peek();
+  ASSERT_TRUE(nothing.ok()) << nothing.error();
+  EXPECT_FALSE(nothing.value().ready);
+  EXPECT_FALSE(none.key());
+  EXPECT_FALSE(fs::exists(fresh.keyFile())) << "no key is made for records nobody can read";
+}
+
 // The data folder copied to another computer carries the records and the check, not the key.
 TEST(DataKeyKeeper, ACopiedFolderStaysLockedUntilItsRecoveryKeyIsTyped) {
   TemporaryFolder folder;

@@ -3,8 +3,9 @@
 // store of its own, over the same host bridge as the page's.
 
 import {
-  decryptEnvelope,
   ensureDeviceIdentity,
+  openTickets,
+  startDataKey,
   getCommissions,
   getExpenses,
   getTransactions,
@@ -23,7 +24,8 @@ const inPageStore = {
   summarise,
   buildDeductions,
   localDateString,
-  decryptEnvelope,
+  openTickets,
+  startDataKey,
   hostCommands,
   readPageRows: READ_PAGE_ROWS,
 };

@@ -139,6 +139,22 @@ Result<DataKeyStatus> DataKeyKeeper::start(RecordDatabase& records) {
   return status_;
 }
 
+Result<DataKeyStatus> DataKeyKeeper::peek() {
+  connectKeyringOnce();
+  Result<std::optional<DataKey>> stored = loadStored();
+  if (!stored) return Error{stored.error()};
+  status_ = DataKeyStatus{};
+  key_ = stored.value();
+  status_.ready = key_.has_value();
+  if (!key_) {
+    status_.notice =
+        "The record database cannot be read, and no data key is kept on this computer: type the "
+        "recovery key once the records are restored";
+  }
+  noteStorage();
+  return status_;
+}
+
 Result<DataKeyStatus> DataKeyKeeper::recover(RecordDatabase& records, std::string_view typed) {
   connectKeyringOnce();
   Result<DataKey> key = parseRecoveryText(typed);

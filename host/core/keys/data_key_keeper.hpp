@@ -45,6 +45,10 @@ class DataKeyKeeper {
 
   // Finds the key, or makes one for records that have none yet. Runs on the database thread.
   Result<DataKeyStatus> start(RecordDatabase& records);
+  // The key kept on this computer, unchecked, while the records cannot be read (a damaged
+  // database): backups sealed under it can still be checked and restored. Leaves the keeper
+  // unstarted, so the next start checks the key against the records again.
+  Result<DataKeyStatus> peek();
   // Takes the key from a typed recovery key, when it opens these records.
   Result<DataKeyStatus> recover(RecordDatabase& records, std::string_view typed);
 

@@ -18,8 +18,9 @@ Result<DataKeyKeeper*> startedKeeper(ActiveDatabase& active) {
   if (keeper == nullptr) return Error{"The data key is not available in this host"};
   if (!keeper->started()) {
     Result<RecordDatabase*> records = active.ready(true);
-    if (!records) return Error{records.error()};
-    Result<DataKeyStatus> status = keeper->start(*records.value());
+    // A damaged database cannot vouch for the key; the key kept here still opens its backups.
+    Result<DataKeyStatus> status =
+        records ? keeper->start(*records.value()) : keeper->peek();
     if (!status) return Error{status.error()};
   }
   return keeper;

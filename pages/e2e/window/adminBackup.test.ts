@@ -6,6 +6,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { openAdmin, openTab, waitForText } from "./adminSteps";
 import { start, waitUntil, type WindowApp } from "./harness";
+import { acceptDefaultFolders } from "./ticketPrinter";
 import { storeThrough, type Store } from "./windowStore";
 
 let app: WindowApp;
@@ -14,11 +15,7 @@ let store: Store;
 beforeAll(async () => {
   app = await start();
   // A first start asks for the folders; the defaults serve.
-  await app.click(
-    await app.waitForElement(
-      '[role="dialog"][aria-labelledby="storage-title"] .storage-actions button:first-child',
-    ),
-  );
+  await acceptDefaultFolders(app);
   store = await openAdmin(app);
 });
 

@@ -7,17 +7,14 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
+import { acceptDefaultFolders } from "./ticketPrinter";
 
 let app: WindowApp;
 
 beforeAll(async () => {
   app = await start();
   // A first start asks for the folders; the defaults serve.
-  await app.click(
-    await app.waitForElement(
-      '[role="dialog"][aria-labelledby="storage-title"] .storage-actions button:first-child',
-    ),
-  );
+  await acceptDefaultFolders(app);
 });
 
 afterAll(async () => {

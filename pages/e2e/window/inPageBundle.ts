@@ -37,7 +37,7 @@ async function bundle(): Promise<string> {
 }
 
 /**
- * Runs the bundle in the page and settles its device identity; resolves with the
+ * Runs the bundle in the page, takes the data key and settles its device identity; resolves with the
  * identifier the bundle's store seals under. WebDriver's script evaluation is not
  * subject to the page's content policy, which forbids inline and evaluated scripts.
  */
@@ -49,6 +49,8 @@ export async function injectInPageStore(app: WindowApp): Promise<string> {
   }
   return app.executeAsyncScript<string>(
     `const done = arguments[arguments.length - 1];
-     ${IN_PAGE_STORE}.ensureDeviceIdentity().then(done, (e) => done("failed: " + String(e)));`,
+     const store = ${IN_PAGE_STORE};
+     store.startDataKey().then(() => store.ensureDeviceIdentity())
+       .then(done, (e) => done("failed: " + String(e)));`,
   );
 }

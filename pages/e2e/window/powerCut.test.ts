@@ -4,6 +4,7 @@
 
 import { afterAll, beforeAll, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
+import { acceptDefaultFolders } from "./ticketPrinter";
 import { PrintedTickets } from "./printedTickets";
 import { storeThrough } from "./windowStore";
 
@@ -15,8 +16,7 @@ let app: WindowApp;
 
 beforeAll(async () => {
   app = await start();
-  const useDefaults = await app.waitForElement(".storage-actions button:first-child");
-  await app.click(useDefaults);
+  await acceptDefaultFolders(app);
 });
 
 afterAll(async () => {

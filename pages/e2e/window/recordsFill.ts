@@ -1,8 +1,10 @@
 // Filled record databases for the records benchmark: tickets, serials, commissions and
-// expenses sealed with the store's own code under a known device identifier, written
-// through the host's batch command (duzov-command-pipe), never ticket by ticket through
-// the screens. A filled folder is an executable folder: data/.device-id, data/ with the
-// database, and paths.json, so the window starts on it without the first-run dialog.
+// expenses sealed with the store's own code under a known data key, written through the
+// host's batch command (duzov-command-pipe), never ticket by ticket through the screens. A
+// filled folder is an executable folder: data/.device-id, data/ with the database, and
+// paths.json, so the window starts on it without the first-run dialog, and the data key in
+// the run's key file (config/zuvo-duzov/data-key), where a computer without a keyring entry
+// keeps it.
 
 import { cpSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -15,6 +17,8 @@ import type { Commission, Expense, Transaction } from "../../src/store/types";
 Object.assign(globalThis, { __DUZOV_BUILD_SETTINGS__: resolveBuildSettings(process.env) });
 const { READ_PAGE_ROWS, sealedPut } = await import("../../src/store/recordIo");
 const { adoptDeviceId } = await import("../../src/store/passphrase");
+const { adoptDataKey } = await import("../../src/store/dataKey");
+const { importDataKey, sealRecord } = await import("../../src/store/sealedRecord");
 const { devicePut } = await import("../../src/store/deviceIdentity");
 const { SEED_IMPORT_ID } = await import("../../src/store/seedImport");
 const { serialIdOf, ticketNumber } = await import("../../src/store/tickets");
@@ -27,6 +31,9 @@ export { READ_PAGE_ROWS };
 export const BENCH_DEVICE_ID = "7d3f0c9a2b6e4d18a5c1e0f9b8a7d6c5";
 
 export const DATABASE_FILE = "morvane-records.db";
+
+/** The filled records' data key, as Base64. */
+export const BENCH_DATA_KEY = "QkVOQ0gta2V5LW9mLXRoZS1maWxsZWQtcmVjb3Jkcy0=";
 
 export interface FillShape {
   /** Tickets of each past day. */
@@ -48,6 +55,9 @@ export function exeDirOf(folder: string): string {
 export function prepareFolder(folder: string): void {
   const data = join(exeDirOf(folder), "data");
   mkdirSync(data, { recursive: true });
+  const keyFolder = join(folder, "config", "zuvo-duzov");
+  mkdirSync(keyFolder, { recursive: true, mode: 0o700 });
+  writeFileSync(join(keyFolder, "data-key"), BENCH_DATA_KEY + "\n", { mode: 0o600 });
   writeFileSync(join(data, ".device-id"), BENCH_DEVICE_ID);
   writeFileSync(
     join(exeDirOf(folder), "paths.json"),
@@ -146,12 +156,25 @@ export class RecordFiller {
     return this.tickets;
   }
 
-  /** The device row and the import marker, as the store writes them at its first start. */
+  /**
+   * The device row, the import marker and the key's check row, as the program writes them
+   * at its first start.
+   */
   async writeStartRows(): Promise<void> {
     await this.open();
+    const key = await importDataKey(BENCH_DATA_KEY);
     const at = this.now.toISOString();
     const marker = JSON.stringify({ imported_at: at, records: 0 });
+    const check = await sealRecord(key, "venue_key", "check", "the filled records' key");
     this.push([
+      {
+        op: "put",
+        kind: "venue_key" as RowWrite["kind"],
+        id: "check",
+        day: "",
+        created: "",
+        body: check,
+      },
       devicePut(BENCH_DEVICE_ID, null),
       await sealedPut("meta", SEED_IMPORT_ID, marker, { created: at, expect: null }),
     ]);
@@ -188,6 +211,7 @@ export class RecordFiller {
 
   private async open() {
     this.pipe ??= await startCommandPipe(exeDirOf(this.folder));
+    adoptDataKey(await importDataKey(BENCH_DATA_KEY));
   }
 
   private push(rows: RowWrite[]) {

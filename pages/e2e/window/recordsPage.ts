@@ -77,20 +77,22 @@ export async function printFigures(
 
 /**
  * Why getTransactions read fewer tickets than the rows record_query gave: getTransactions
- * passes over rows that do not open under the benchmark's passphrase, which is made from the
- * DUZOV_* build settings the benchmark runs with. Tickets the window sold then open only if the
- * window was built with the same settings.
+ * passes over rows that do not open here: sealed under another data key than the filled
+ * records' (the window made a key of its own), or older envelopes under a passphrase made
+ * from other DUZOV_* build settings than the benchmark runs with.
  */
 async function yearMismatch(app: WindowApp, bodies: number, tickets: number): Promise<string> {
   const unopened = await inPage<number>(
     app,
-    "return window.__benchBodies.filter((body) => store.decryptEnvelope(body) === null).length;",
+    `const rows = window.__benchBodies;
+     return rows.length - (await store.openTickets(rows)).length;`,
   );
   const why =
     unopened > 0
-      ? `${unopened} of the rows do not open with this benchmark's passphrase: the window ` +
-        "was built with other DUZOV_* build settings than the benchmark runs with (run make " +
-        "build with the same environment)"
+      ? `${unopened} of the rows do not open in the window: it holds another data key than ` +
+        "the filled records' (is config/zuvo-duzov/data-key in place?), or was built with other " +
+        "DUZOV_* build settings than the benchmark runs with (run make build with the same " +
+        "environment)"
       : "every row opens, so getTransactions passed over rows for another reason";
   return `record_query gave ${bodies} rows, getTransactions ${tickets}; ${why}`;
 }
@@ -103,7 +105,7 @@ export interface YearFigures {
   runs: number[];
   /** The record_query pages alone over the same days, by rows per page. */
   bridgeMs: Map<number, number>;
-  /** Opening the bodies (decryptEnvelope) of one pass, then parsing their JSON. */
+  /** Opening the rows (openTickets, JSON included) of one pass; parseMs is 0 since. */
   decryptMs: number;
   parseMs: number;
 }
@@ -171,7 +173,7 @@ export async function yearFigures(
        for (;;) {
          const page = await store.hostCommands.record_query({ kind: "transaction",
            fromDay: range.fromDay, toDay: range.toDay, cursor, limit: String(limit) });
-         for (const row of page.rows) bodies.push(row.body);
+         for (const row of page.rows) bodies.push({ id: row.id, body: row.body });
          if (page.next === null) break;
          cursor = page.next;
        }
@@ -187,15 +189,13 @@ export async function yearFigures(
     app,
     `const bodies = window.__benchBodies;
      delete window.__benchBodies;
-     let began = performance.now();
-     const texts = bodies.map((body) => store.decryptEnvelope(body));
+     const began = performance.now();
+     const opened = await store.openTickets(bodies);
      const decryptMs = performance.now() - began;
-     began = performance.now();
-     let parsed = 0;
-     for (const text of texts) if (text !== null && JSON.parse(text)) parsed += 1;
-     const parseMs = performance.now() - began;
-     if (parsed !== bodies.length) throw new Error(parsed + " rows opened of " + bodies.length);
-     return [decryptMs, parseMs];`,
+     if (opened.length !== bodies.length) {
+       throw new Error(opened.length + " rows opened of " + bodies.length);
+     }
+     return [decryptMs, 0];`,
   );
   return { days, rows, runs: times, bridgeMs, decryptMs, parseMs };
 }

@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
+import { keepRecoveryKey } from "./ticketPrinter";
 import { PrintedTickets } from "./printedTickets";
 import { storeThrough } from "./windowStore";
 
@@ -78,6 +79,15 @@ describe("the road of one ticket", () => {
       async () => (await app.findElements(STORAGE_DIALOG)).length === 0,
     );
     expect(existsSync(join(app.exeDir, "paths.json"))).toBe(true);
+
+    // The data key made at this first start: its recovery key is shown once.
+    await app.waitForElement(
+      '[role="dialog"][aria-labelledby="recovery-key-title"] .recovery-key-text',
+    );
+    await app.screenshot(join(screenshots, "window-recovery-key.png"));
+    expect(await keepRecoveryKey(app)).toMatch(
+      /^[0-9A-HJKMNP-TV-Z]{4}(-[0-9A-HJKMNP-TV-Z]{4}){13}$/,
+    );
   });
 
   test("an issued ticket is in the record database by the time it prints", async () => {

@@ -56,12 +56,30 @@ export function printTicketsTo(app: WindowApp, pdf: string) {
   });
 }
 
+/** The first start's folder dialog answered with the default folders. */
 export async function acceptDefaultFolders(app: WindowApp) {
   await app.click(
     await app.waitForElement(
       '[role="dialog"][aria-labelledby="storage-title"] .storage-actions button:first-child',
     ),
   );
+  await keepRecoveryKey(app);
+}
+
+/**
+ * The recovery key that a first start shows once, read and closed as a person would after
+ * writing it down; its text is given back.
+ */
+export async function keepRecoveryKey(app: WindowApp): Promise<string> {
+  const dialog = '[role="dialog"][aria-labelledby="recovery-key-title"]';
+  const text = await app.waitForElement(`${dialog} .recovery-key-text`);
+  const key = await app.text(text);
+  await app.click(await app.waitForElement(`${dialog} .recovery-key-actions .btn-primary`));
+  await waitUntil(
+    "the recovery key's dialog to close",
+    async () => (await app.findElements(dialog)).length === 0,
+  );
+  return key.replace(/\s+/g, "");
 }
 
 /**

@@ -1,6 +1,7 @@
 // The pages' own store, run in the test process against the real window's host: every
 // host command goes through the window's bridge, so what it reads is what the program
-// stored, opened with the store's own code and the machine's passphrase.
+// stored, opened with the store's own code and the venue's data key, which the host hands out
+// here because the command comes through the program's own page.
 
 import { resolveBuildSettings } from "../../buildSettings";
 import type { WindowApp } from "./harness";
@@ -13,7 +14,7 @@ const { setPlatform } = await import("../../src/platform");
 
 export type Store = typeof store;
 
-/** The store over `app`'s host, with the device identity the program itself uses. */
+/** The store over `app`'s host, with the data key and device identity the program itself uses. */
 export async function storeThrough(app: WindowApp): Promise<Store> {
   const invoke = async (command: string, args: Record<string, string> = {}) => {
     const outcome = await app.invoke(command, args);
@@ -26,6 +27,8 @@ export async function storeThrough(app: WindowApp): Promise<Store> {
   Object.assign(globalThis, { window });
   setPlatform(undefined);
   setRecordRows(undefined);
+  const key = await store.startDataKey();
+  if (key.state !== "ready") throw new Error(`the window's records are locked: ${key.notice}`);
   await store.ensureDeviceIdentity();
   return store;
 }
