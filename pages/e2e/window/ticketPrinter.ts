@@ -56,14 +56,17 @@ export function printTicketsTo(app: WindowApp, pdf: string) {
   });
 }
 
-/** The first start's folder dialog answered with the default folders. */
-export async function acceptDefaultFolders(app: WindowApp) {
+/**
+ * The first start's folder dialog answered with the default folders, then the recovery key of
+ * the data key made at this start kept; its text is given back.
+ */
+export async function acceptDefaultFolders(app: WindowApp): Promise<string> {
   await app.click(
     await app.waitForElement(
       '[role="dialog"][aria-labelledby="storage-title"] .storage-actions button:first-child',
     ),
   );
-  await keepRecoveryKey(app);
+  return keepRecoveryKey(app);
 }
 
 /**
@@ -72,8 +75,12 @@ export async function acceptDefaultFolders(app: WindowApp) {
  */
 export async function keepRecoveryKey(app: WindowApp): Promise<string> {
   const dialog = '[role="dialog"][aria-labelledby="recovery-key-title"]';
-  const text = await app.waitForElement(`${dialog} .recovery-key-text`);
-  const key = await app.text(text);
+  // The dialog fades in: its text is read from the page, not from what is painted yet.
+  const key = await waitUntil("the recovery key's text", () =>
+    app.executeScript<string | false>(
+      `return document.querySelector('${dialog} .recovery-key-text')?.textContent || false;`,
+    ),
+  );
   await app.click(await app.waitForElement(`${dialog} .recovery-key-actions .btn-primary`));
   await waitUntil(
     "the recovery key's dialog to close",
