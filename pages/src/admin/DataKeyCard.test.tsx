@@ -2,7 +2,10 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, describe, expect, it } from "vitest";
 import type { DataKeyStorage } from "../platform";
-import { startDataKey } from "../store";
+import { rewriteOlderRows, startDataKey } from "../store";
+import { sealWithPassphrase } from "../store/envelope";
+import { fallbackPassphrase } from "../store/secrets";
+import { freshStore } from "../testing/freshStore";
 import { adoptDataKey } from "../store/dataKey";
 import { fakeDataKeys, readyState, RECOVERY_KEY, setPlatformWith } from "../testing/fakeDataKeys";
 import { DataKeyCard } from "./DataKeyCard";
@@ -52,5 +55,24 @@ describe("the Data key card", () => {
     await within(dialog).findByText(RECOVERY_KEY);
     fireEvent.keyDown(document, { key: "Escape" });
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+  });
+
+  it("says how far the older records are sealed under the key, and what was left", async () => {
+    const store = freshStore();
+    const older = (id: string, passphrase: string) => ({
+      op: "put" as const,
+      kind: "expense" as const,
+      id,
+      day: "2025-03-13",
+      created: "",
+      body: sealWithPassphrase(`ZQ1:{"id":"${id}"}`, passphrase),
+    });
+    await store.rows.write([older("e1", fallbackPassphrase), older("e2", "another device's")]);
+    const card = await cardFor("keyring", "login keyring", "");
+    await rewriteOlderRows();
+    await within(card).findByText(
+      "Older records sealed under the data key: 1. 1 older record opens on no key of this " +
+        "computer and was left as it is.",
+    );
   });
 });

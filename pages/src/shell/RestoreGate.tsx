@@ -1,6 +1,11 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
-import { openRecordStore, restoreBackup, type RecordStoreOpening } from "../store";
+import {
+  openRecordStore,
+  restoreBackup,
+  rewriteOlderRows,
+  type RecordStoreOpening,
+} from "../store";
 import { DamagedDatabaseNotice } from "./DamagedDatabaseNotice";
 
 interface Props {
@@ -20,7 +25,15 @@ export function RestoreGate({ children, reloadPage = () => window.location.reloa
   useEffect(() => {
     let live = true;
     openRecordStore().then(
-      (result) => live && setOpening(result),
+      (result) => {
+        if (result.state === "ready") {
+          // Older rows move under the data key while the counter sells.
+          rewriteOlderRows().catch((error: unknown) =>
+            console.warn("[start] older rows were not sealed again under the data key", error),
+          );
+        }
+        if (live) setOpening(result);
+      },
       (error: unknown) => {
         console.warn("[start] the record store could not be opened", error);
         if (live) setOpening({ state: "ready" });

@@ -13,6 +13,7 @@ import {
 import { queuedWrite } from "./recordIo";
 import { isPlainObject } from "./recordPlaces";
 import type { BackupDuzov } from "./types";
+import { forgetOlderRowsDone, rewriteOlderRows } from "./olderRows";
 import { openBody } from "./values";
 
 export type { RestoreOutcome };
@@ -91,6 +92,11 @@ async function restoreShelved(key: string): Promise<RestoreOutcome> {
   if (backup.form === "document") return restoreDocument(key, await backup.text());
   if (await madeElsewhere(backup)) return { ok: false, reason: foreignBackup(key) };
   await queuedWrite(undefined, () => backup.restore(RESTORED_KINDS));
+  // A copy made before the rows were sealed under the data key brings older rows back.
+  await forgetOlderRowsDone();
+  rewriteOlderRows().catch((error: unknown) =>
+    console.warn("[store] the restored rows were not sealed again under the data key", error),
+  );
   return { ok: true };
 }
 

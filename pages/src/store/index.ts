@@ -112,3 +112,5 @@ export { BACKUPS_KEPT } from "./backupRetention";
 export type { DayRange } from "./rows";
 export type * from "./types";
 export { startDataKey, recoverDataKey, recoveryKeyText, dataKeyState } from "./dataKey";
+export { rewriteOlderRows, watchOlderRows } from "./olderRows";
+export type { RewriteProgress } from "./olderRows";
