@@ -5,6 +5,8 @@ import { test } from "vitest";
 import { buildBackupDocument } from "../src/store/backups";
 import { sealWithPassphrase } from "../src/store/envelope";
 import { sealedPut } from "../src/store/recordIo";
+import { openTickets } from "../src/store/recordOpener";
+import { encryptEnvelope, sealBody } from "../src/store/values";
 import { fallbackPassphrase } from "../src/store/secrets";
 import { importSeedData } from "../src/store/seedImport";
 import { freshStore } from "../src/testing/freshStore";
@@ -120,6 +122,23 @@ test("store figures", async () => {
     await importSeedData();
     report(`one-time import of an old list of ${count} tickets`, ms(performance.now() - start));
   }
+
+  // Opening a year's tickets, as a report's worker does: under the data key (one key for
+  // every row, AES-GCM natively) and as older envelopes (a key derived per row).
+  const year = oldTickets(100_000);
+  const underKey = await Promise.all(
+    year.map(async (t) => ({
+      id: t.id,
+      body: await sealBody("transaction", t.id, JSON.stringify(t)),
+    })),
+  );
+  const older = year
+    .slice(0, 10_000)
+    .map((t) => ({ id: t.id, body: encryptEnvelope(JSON.stringify(t)) }));
+  const keyMs = await timeMedian(3, () => openTickets(underKey));
+  const olderMs = await timeMedian(3, () => openTickets(older));
+  report("opening 100,000 tickets sealed under the data key (openTickets)", ms(keyMs));
+  report("opening 100,000 older envelopes (10,000 timed, times ten)", ms(olderMs * 10));
 
   console.log(["", "Record store figures (medians)", ...lines, ""].join("\n"));
 });

@@ -19,8 +19,7 @@ Result<DataKeyKeeper*> startedKeeper(ActiveDatabase& active) {
   if (!keeper->started()) {
     Result<RecordDatabase*> records = active.ready(true);
     // A damaged database cannot vouch for the key; the key kept here still opens its backups.
-    Result<DataKeyStatus> status =
-        records ? keeper->start(*records.value()) : keeper->peek();
+    Result<DataKeyStatus> status = records ? keeper->start(*records.value()) : keeper->peek();
     if (!status) return Error{status.error()};
   }
   return keeper;

@@ -1,5 +1,4 @@
 import { describe, expect, it } from "vitest";
-import { decryptEnvelope, encryptEnvelope } from "../../src/store";
 import { defaultAdminPassword } from "../../src/store/secrets";
 import {
   NEW_PASSWORD,
@@ -14,7 +13,7 @@ import {
 } from "./adminSteps";
 import { usePagesBrowser } from "./fixture";
 import { printCalls, watchPrinting } from "./printWatch";
-import { readStoredRecords } from "./storeReader";
+import { openPageBody, readStoredRecords, sealPageBody } from "./storeReader";
 
 const { base, open } = usePagesBrowser();
 
@@ -218,7 +217,8 @@ describe("switching the counting mode", () => {
     );
     const keys = await browserBackupKeys(page);
     expect(keys).toHaveLength(1);
-    const backup = JSON.parse(decryptEnvelope(await browserBackupText(page, keys[0]!))!) as {
+    const backupBody = await browserBackupText(page, keys[0]!);
+    const backup = JSON.parse((await openPageBody(page, "backup", "document", backupBody))!) as {
       transactions: { member_count: number }[];
     };
     expect(backup.transactions.map((t) => t.member_count)).toEqual([2, 1]);
@@ -248,9 +248,9 @@ describe("messaging settings", () => {
     await page.getByRole("button", { name: "Save Email Config" }).click();
     await page.getByRole("button", { name: "Saved" }).waitFor();
 
-    await readStoredRecords(page); // takes up the page's device key for the envelopes below
     const enabled = { enabled: true, provider: "smtp", host: "smtp.venue.test", password: "pw-1" };
-    await replaceRowBody(page, "messaging", "email", encryptEnvelope(JSON.stringify(enabled)));
+    const sealed = await sealPageBody(page, "messaging", "email", JSON.stringify(enabled));
+    await replaceRowBody(page, "messaging", "email", sealed);
     await page.reload();
     await openTab(page, "Messaging");
     expect(await page.getByLabel("Host").inputValue()).toBe("smtp.venue.test");
@@ -261,7 +261,7 @@ describe("messaging settings", () => {
 
     const copy = await rowBody(page, "messaging", "email");
     expect(copy).not.toContain("pw-1");
-    expect(JSON.parse(decryptEnvelope(copy)!)).toMatchObject({
+    expect(JSON.parse((await openPageBody(page, "messaging", "email", copy))!)).toMatchObject({
       enabled: false,
       host: "smtp.venue.test",
       port: 587,

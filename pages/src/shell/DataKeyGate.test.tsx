@@ -157,7 +157,9 @@ describe("records whose key is at hand", () => {
       </DataKeyGate>,
     );
     expect(document.body.textContent).toBe("");
-    expect((await screen.findByRole("status")).textContent).toBe("Opening the records…");
+    expect((await screen.findByRole("status")).textContent).toMatch(
+      /^Opening the records… If the keyring asks for its password, answer its window/,
+    );
     expect(screen.queryByText("the app")).toBeNull();
   });
 });

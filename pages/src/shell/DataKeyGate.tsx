@@ -52,7 +52,8 @@ export function DataKeyGate({ children }: { children: ComponentChildren }) {
   if (opening.state === "waiting") {
     return slow ? (
       <p class="records-opening" role="status">
-        Opening the records…
+        Opening the records… If the keyring asks for its password, answer its window: the records
+        open with the key it keeps.
       </p>
     ) : null;
   }
