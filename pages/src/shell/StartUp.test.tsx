@@ -1,7 +1,14 @@
 // @vitest-environment happy-dom
 import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { backupNow, getSettings, listBackups, saveSettings, storePassphrase } from "../store";
+import {
+  backupNow,
+  getSettings,
+  listBackups,
+  rewriteOlderRows,
+  saveSettings,
+  storePassphrase,
+} from "../store";
 import { adoptDeviceId, fallbackPassphrase } from "../store/passphrase";
 import { setRecordRows } from "../store/rowStore";
 import { installFakeHost, type FakeHost } from "../testing/fakeHost";
@@ -47,6 +54,8 @@ describe("a start on a usable database", () => {
     expect((await getSettings()).header_title).toBe("Fort Gate");
     expect(storePassphrase()).not.toBe(fallbackPassphrase);
     expect(await store.rows.count("device")).toBe(1);
+    // The start goes on sealing older rows in the background; it ends here, not in the next test.
+    expect(await rewriteOlderRows()).toMatchObject({ finished: true });
   });
 });
 
