@@ -1,8 +1,9 @@
 // The venue's data key in the real window, taken to another computer: the program folder
 // (executable, data folder, backups) copied to a fresh home with no keyring entry and no key
 // file. The records stay locked until their recovery key is typed; a wrong key changes nothing.
+// Where no keyring runs, the key is kept in a file of the account's own, and the admin is told.
 
-import { cpSync, mkdirSync, mkdtempSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, statSync } from "node:fs";
 import { rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -10,7 +11,13 @@ import { fileURLToPath } from "node:url";
 import { afterAll, expect, test } from "vitest";
 import { start, waitUntil, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
-import { acceptDefaultFolders, prepareTicket, printersFile } from "./ticketPrinter";
+import { openAdmin, openTab, waitForText } from "./adminSteps";
+import {
+  acceptDefaultFolders,
+  keepRecoveryKey,
+  prepareTicket,
+  printersFile,
+} from "./ticketPrinter";
 import { storeThrough } from "./windowStore";
 
 const screenshots = fileURLToPath(new URL("../../test-results/screenshots/", import.meta.url));
@@ -67,7 +74,7 @@ async function typeRecoveryKey(app: WindowApp, text: string): Promise<void> {
 }
 
 async function refusal(app: WindowApp): Promise<string> {
-  return app.text(await app.waitForElement(`${LOCKED} .locked-refusal`));
+  return app.text(await app.waitForElement(`${LOCKED} .start-problem`));
 }
 
 test("records moved to another computer open with their recovery key alone, and the counter goes on", async () => {
@@ -126,4 +133,25 @@ test("records moved to another computer open with their recovery key alone, and 
     next.number,
     sold.number,
   ]);
+});
+
+test("with no keyring, the key is kept in a file of the account's alone, and the Backup tab says so", async () => {
+  const app = await start({ keyring: false });
+  apps.push(app);
+  const recoveryKey = await acceptDefaultFolders(app);
+  const keyFile = join(app.folder, "config", "zuvo-duzov", "data-key");
+  expect(statSync(keyFile).mode & 0o777).toBe(0o600);
+  expect(readFileSync(keyFile, "utf8")).toMatch(/^[A-Za-z0-9+/]{43}=\n$/);
+
+  await openAdmin(app);
+  await openTab(app, "backup");
+  const card = '[aria-labelledby="data-key-title"]';
+  await waitForText(app, `${card} .backup-text`, `In a file of this account: ${keyFile}`);
+  await waitForText(app, `${card} .data-key-warning`, /No keyring service runs here/);
+  await app.executeScript(`document.querySelector('${card}').scrollIntoView();`);
+  await app.screenshot(join(screenshots, "window-data-key-file.png"));
+
+  // The admin sees the same recovery key again.
+  await app.click(await app.waitForElement(`${card} .data-key-show`));
+  expect(await keepRecoveryKey(app)).toBe(recoveryKey);
 });

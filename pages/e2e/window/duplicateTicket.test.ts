@@ -5,6 +5,7 @@
 import { rmSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, test } from "vitest";
+import { waitForText } from "./adminSteps";
 import { waitUntil, type WindowApp } from "./harness";
 import {
   startAtCounterPrintingToFile,
@@ -38,11 +39,10 @@ test("Reprint prints the same number on the roll, marked DUPLICATE, and the reco
   const duplicate = join(app.folder, "duplicate.pdf");
   rmSync(duplicate, { force: true });
   printTicketsTo(app, duplicate);
-  const line = await app.waitForElement(
-    `li[aria-label="Ticket ${ticket.number}"] .todays-ticket-actions button:first-child`,
-  );
-  expect(await app.text(line)).toBe("Reprint");
-  await app.click(line);
+  const reprint = `li[aria-label="Ticket ${ticket.number}"] .todays-ticket-actions button:first-child`;
+  // Read from the page: WebDriver reads a button at the edge of the view empty for a moment.
+  await waitForText(app, reprint, "Reprint");
+  await app.click(await app.waitForElement(reprint));
   await waitForPdf(duplicate);
 
   const text = pdfText(duplicate);

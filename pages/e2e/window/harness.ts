@@ -71,6 +71,11 @@ export interface StartOptions {
   executable?: string;
   /** An installed program, run where it is rather than copied, as `user`. */
   installed?: InstalledProgram;
+  /**
+   * Whether the session has a keyring (GNOME Keyring's Secret Service), as a desktop that
+   * unlocks it at login does. Default true; false: no Secret Service at all.
+   */
+  keyring?: boolean;
 }
 
 export interface InstalledProgram {
@@ -173,7 +178,7 @@ export class WindowApp {
     const folder = installed
       ? prepareUserRun(installed.user, options.folder)
       : prepareInstall(options.executable ?? builtExecutable, options.folder).folder;
-    const helpers = await startHelpers(folder, installed?.user);
+    const helpers = await startHelpers(folder, installed?.user, { keyring: options.keyring });
     const driver = await startDriver(helpers.env, installed?.user);
     const app = new WindowApp(folder, options.folder === undefined, helpers, driver, installed);
     try {

@@ -193,12 +193,39 @@ async function waitForBusName(name: string, env: NodeJS.ProcessEnv, user?: Syste
   throw new Error(`${name} did not appear on the test's session bus within 10 s`);
 }
 
+/** A session bus configuration with no service folders: nothing is started on demand. */
+function bareBusConfig(folder: string, user?: SystemUser): string {
+  const file = join(folder, "session-bus.conf");
+  writeFileSync(
+    file,
+    `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=${join(folder, "runtime")}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`,
+  );
+  giveTo(file, user);
+  return file;
+}
+
 /**
  * Makes the XDG folders under `folder` and starts Xvfb and a session bus for them. With a
  * `user`, the folders are that user's own (HOME is the user's home, no XDG folder is set, as
  * on a fresh desktop login) and every helper runs as that user.
  */
-export async function startHelpers(folder: string, user?: SystemUser): Promise<Helpers> {
+export async function startHelpers(
+  folder: string,
+  user?: SystemUser,
+  { keyring = true }: { keyring?: boolean } = {},
+): Promise<Helpers> {
   const children: ChildProcess[] = [];
   const env: NodeJS.ProcessEnv = {
     ...process.env,
@@ -251,7 +278,10 @@ export async function startHelpers(folder: string, user?: SystemUser): Promise<H
   children.push(track(xvfb));
   env.DISPLAY = `:${await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream, "Xvfb")}`;
 
-  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+  // Without a keyring, a bus that starts no service on demand: the Secret Service is simply
+  // not there, as on a desktop that has none.
+  const busArgs = keyring ? ["--session"] : [`--config-file=${bareBusConfig(folder, user)}`];
+  const bus = spawn("dbus-daemon", [...busArgs, "--nofork", "--print-address=1"], {
     stdio: ["ignore", "pipe", "ignore"],
     env,
     ...asUser(user),
@@ -263,14 +293,16 @@ export async function startHelpers(folder: string, user?: SystemUser): Promise<H
   // Keyring of this session's own (password "test"). Without it the bus starts one at the first
   // request for the data key, and its window asking for a new keyring's password waits for a
   // person who never comes.
-  const keyring = spawn(
-    "gnome-keyring-daemon",
-    ["--foreground", "--unlock", "--components=secrets"],
-    { stdio: ["pipe", "ignore", "ignore"], env, ...asUser(user) },
-  );
-  children.push(track(keyring));
-  keyring.stdin.end("test");
-  await waitForBusName("org.freedesktop.secrets", env, user);
+  if (keyring) {
+    const daemon = spawn(
+      "gnome-keyring-daemon",
+      ["--foreground", "--unlock", "--components=secrets"],
+      { stdio: ["pipe", "ignore", "ignore"], env, ...asUser(user) },
+    );
+    children.push(track(daemon));
+    daemon.stdin.end("test");
+    await waitForBusName("org.freedesktop.secrets", env, user);
+  }
 
   const frameBuffer = join(screen, "Xvfb_screen0");
   return { children, env, frameBuffer };

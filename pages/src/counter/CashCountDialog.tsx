@@ -11,6 +11,7 @@ import {
 import { formatMoney, formatSignedMoney } from "../reports/text";
 import { readCount, type CashCountText } from "./closeTheDay";
 import "./cash-count-dialog.css";
+import { useEscapeToCancel } from "../frame/useEscapeToCancel";
 
 interface Props {
   symbol: string;
@@ -64,16 +65,7 @@ export function CashCountDialog(props: Props) {
 
   useEffect(() => first.current?.querySelector("input")?.focus(), []);
 
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === "Escape") {
-        e.preventDefault();
-        onCancel();
-      }
-    };
-    document.addEventListener("keydown", onKey);
-    return () => document.removeEventListener("keydown", onKey);
-  }, [onCancel]);
+  useEscapeToCancel(onCancel);
 
   const text: CashCountText = { pieces, openingFloat, floatLeft };
   const read = readCount(text);

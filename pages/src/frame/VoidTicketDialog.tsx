@@ -10,6 +10,7 @@ export interface VoidChoice {
   otherText: string;
 }
 import "./void-ticket-dialog.css";
+import { useEscapeToCancel } from "./useEscapeToCancel";
 
 interface Props {
   number: string;
@@ -32,16 +33,7 @@ export function VoidTicketDialog(props: Props) {
 
   useEffect(() => first.current?.focus(), []);
 
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === "Escape") {
-        e.preventDefault();
-        onCancel();
-      }
-    };
-    document.addEventListener("keydown", onKey);
-    return () => document.removeEventListener("keydown", onKey);
-  }, [onCancel]);
+  useEscapeToCancel(onCancel);
 
   const ready = reason !== null && (reason !== "Other" || otherText.trim() !== "");
   return createPortal(

@@ -2,6 +2,7 @@ import { DatabaseBackup, TriangleAlert } from "lucide-preact";
 import { useState } from "preact/hooks";
 import type { BackupDuzov, RestoreOutcome } from "../store";
 import { maker } from "../frame/maker";
+import "./start-screen.css";
 import "./damaged-database-notice.css";
 
 interface Props {
@@ -36,18 +37,18 @@ export function DamagedDatabaseNotice(props: Props) {
   };
 
   return (
-    <div class="damaged-overlay">
+    <div class="start-overlay">
       <section
-        class="damaged-card"
+        class="start-card damaged-card"
         role="alertdialog"
         aria-labelledby="damaged-title"
         aria-describedby="damaged-text"
       >
-        <div class="damaged-icon" aria-hidden="true">
+        <div class="start-icon" aria-hidden="true">
           <TriangleAlert size={24} />
         </div>
         <h2 id="damaged-title">The record database could not be opened</h2>
-        <div id="damaged-text" class="damaged-text">
+        <div id="damaged-text" class="start-text damaged-text">
           <p>
             {"File: "}
             <code class="damaged-file">{props.file || "(the host did not name it)"}</code>
@@ -57,7 +58,7 @@ export function DamagedDatabaseNotice(props: Props) {
         </div>
         {backup ? (
           <>
-            <p class="damaged-text">
+            <p class="start-text">
               {`The newest backup that can replace it is from ${backup.label}. Restoring sets the damaged file aside (it is kept, not deleted); tickets issued after that backup are not in it.`}
             </p>
             <button
@@ -71,10 +72,10 @@ export function DamagedDatabaseNotice(props: Props) {
             </button>
           </>
         ) : (
-          <p class="damaged-text">{`No backup that can replace it was found. ${CALL_FOR_HELP}`}</p>
+          <p class="start-text">{`No backup that can replace it was found. ${CALL_FOR_HELP}`}</p>
         )}
         {failure !== null && (
-          <p class="damaged-failure" role="alert">
+          <p class="start-problem" role="alert">
             {`The backup was not restored. ${failure} ${CALL_FOR_HELP}`}
           </p>
         )}

@@ -3,6 +3,7 @@ import { useState } from "preact/hooks";
 import { errorText } from "../frame/errorText";
 import type { DataKeyState } from "../platform";
 import { recoverDataKey } from "../store";
+import "./start-screen.css";
 import "./locked-records.css";
 
 type Ready = Extract<DataKeyState, { state: "ready" }>;
@@ -38,20 +39,20 @@ export function LockedRecords({ notice, onOpened }: Props) {
   };
 
   return (
-    <main class="locked-overlay" id="main-content" tabIndex={-1}>
+    <main class="start-overlay" id="main-content" tabIndex={-1}>
       <form
-        class="locked-card"
+        class="start-card locked-card"
         aria-labelledby="locked-title"
         onSubmit={(e) => {
           e.preventDefault();
           void open();
         }}
       >
-        <div class="locked-icon" aria-hidden="true">
+        <div class="start-icon" aria-hidden="true">
           <LockKeyhole size={24} />
         </div>
         <h1 id="locked-title">The records are locked</h1>
-        {notice && <p class="locked-text">{notice}</p>}
+        {notice && <p class="start-text">{notice}</p>}
         <label class="locked-field" for="locked-recovery-key">
           Recovery key
           <textarea
@@ -73,7 +74,7 @@ export function LockedRecords({ notice, onOpened }: Props) {
           />
         </label>
         {refusal !== null && (
-          <p class="locked-refusal" role="alert">
+          <p class="start-problem" role="alert">
             {refusal}
           </p>
         )}
