@@ -81,8 +81,12 @@ describe("the road of one ticket", () => {
     expect(existsSync(join(app.exeDir, "paths.json"))).toBe(true);
 
     // The data key made at this first start: its recovery key is shown once.
-    await app.waitForElement(
-      '[role="dialog"][aria-labelledby="recovery-key-title"] .recovery-key-text',
+    // Shot once the key is read and the dialog has faded in (every animation of the page done).
+    await waitUntil("the recovery key's dialog to stand still", () =>
+      app.executeScript<boolean>(
+        `return document.querySelector('[aria-labelledby="recovery-key-title"] .recovery-key-text') !== null
+           && document.getAnimations().every((a) => a.playState === "finished");`,
+      ),
     );
     await app.screenshot(join(screenshots, "window-recovery-key.png"));
     expect(await keepRecoveryKey(app)).toMatch(
