@@ -122,6 +122,7 @@ test:
 # fills (make bench).
 soak: build
 	cd pages && DUZOV_POWER_CUTS=50 npx vitest run --config vitest.window.config.ts e2e/window/powerCut.test.ts
+	cd pages && DUZOV_UPGRADE_TICKETS=100000 npx vitest run --config vitest.window.config.ts e2e/window/upgrade.test.ts
 	bash scripts/bench.sh
 
 bench: build

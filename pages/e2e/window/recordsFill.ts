@@ -17,6 +17,7 @@ import type { Commission, Expense, Transaction } from "../../src/store/types";
 Object.assign(globalThis, { __DUZOV_BUILD_SETTINGS__: resolveBuildSettings(process.env) });
 const { READ_PAGE_ROWS, sealedPut } = await import("../../src/store/recordIo");
 const { adoptDeviceId } = await import("../../src/store/passphrase");
+const { encryptEnvelope } = await import("../../src/store/values");
 const { adoptDataKey } = await import("../../src/store/dataKey");
 const { importDataKey, sealRecord } = await import("../../src/store/sealedRecord");
 const { devicePut } = await import("../../src/store/deviceIdentity");
@@ -44,6 +45,11 @@ export interface FillShape {
   expensesPerDay: number;
   /** Rows per record_write. */
   batchRows: number;
+  /**
+   * Rows as an older version wrote them: envelopes under the device passphrase, with no data
+   * key anywhere (the program makes one at its next start, as at an upgrade).
+   */
+  older?: boolean;
 }
 
 /** The executable folder inside a filled folder (the harness's `app`). */
@@ -52,12 +58,14 @@ export function exeDirOf(folder: string): string {
 }
 
 /** A folder the window starts on without asking for folders, with the known device identifier. */
-export function prepareFolder(folder: string): void {
+export function prepareFolder(folder: string, { dataKey = true } = {}): void {
   const data = join(exeDirOf(folder), "data");
   mkdirSync(data, { recursive: true });
-  const keyFolder = join(folder, "config", "zuvo-duzov");
-  mkdirSync(keyFolder, { recursive: true, mode: 0o700 });
-  writeFileSync(join(keyFolder, "data-key"), BENCH_DATA_KEY + "\n", { mode: 0o600 });
+  if (dataKey) {
+    const keyFolder = join(folder, "config", "zuvo-duzov");
+    mkdirSync(keyFolder, { recursive: true, mode: 0o700 });
+    writeFileSync(join(keyFolder, "data-key"), BENCH_DATA_KEY + "\n", { mode: 0o600 });
+  }
   writeFileSync(join(data, ".device-id"), BENCH_DEVICE_ID);
   writeFileSync(
     join(exeDirOf(folder), "paths.json"),
@@ -166,17 +174,18 @@ export class RecordFiller {
     const at = this.now.toISOString();
     const marker = JSON.stringify({ imported_at: at, records: 0 });
     const check = await sealRecord(key, "venue_key", "check", "the filled records' key");
+    const checkRow: RowWrite = {
+      op: "put",
+      kind: "venue_key" as RowWrite["kind"],
+      id: "check",
+      day: "",
+      created: "",
+      body: check,
+    };
     this.push([
-      {
-        op: "put",
-        kind: "venue_key" as RowWrite["kind"],
-        id: "check",
-        day: "",
-        created: "",
-        body: check,
-      },
+      ...(this.shape.older ? [] : [checkRow]),
       devicePut(BENCH_DEVICE_ID, null),
-      await sealedPut("meta", SEED_IMPORT_ID, marker, { created: at, expect: null }),
+      await this.put("meta", SEED_IMPORT_ID, marker, { created: at, expect: null }),
     ]);
     await this.flush();
   }
@@ -207,6 +216,25 @@ export class RecordFiller {
     await this.flush();
     await this.pipe?.close();
     this.pipe = undefined;
+  }
+
+  /** The row of a record: sealed under the data key, or as an older version sealed it. */
+  private put(
+    kind: RowWrite["kind"],
+    id: string,
+    plain: string,
+    place: { day?: string; created?: string; expect?: string | null },
+  ): Promise<RowWrite> {
+    if (!this.shape.older) return sealedPut(kind, id, plain, place);
+    return Promise.resolve({
+      op: "put",
+      kind,
+      id,
+      day: place.day ?? "",
+      created: place.created ?? "",
+      body: encryptEnvelope(plain),
+      ...(place.expect === undefined ? {} : { expect: place.expect }),
+    });
   }
 
   private async open() {
@@ -240,7 +268,7 @@ export class RecordFiller {
     );
     const day = localDateString(midnight);
     const serial = serialIdOf(day);
-    const rows: RowWrite[] = [await sealedPut("serial", serial, String(count), { day })];
+    const rows: RowWrite[] = [await this.put("serial", serial, String(count), { day })];
     // Past days: the counter's hours, 09:00 to 18:00; today: the tickets up to now.
     const opening = midnight.getTime() + 9 * 3_600_000;
     const sinceMidnight = this.now.getTime() - midnight.getTime();
@@ -265,7 +293,7 @@ export class RecordFiller {
         created_at: at,
       };
       rows.push(
-        await sealedPut("transaction", ticket.id, JSON.stringify(ticket), { day, created: at }),
+        await this.put("transaction", ticket.id, JSON.stringify(ticket), { day, created: at }),
       );
     }
     const noon = new Date(midnight.getTime() + 12 * 3_600_000).toISOString();
@@ -281,7 +309,7 @@ export class RecordFiller {
         created_at: noon,
       };
       rows.push(
-        await sealedPut("commission", commission.id, JSON.stringify(commission), {
+        await this.put("commission", commission.id, JSON.stringify(commission), {
           day,
           created: noon,
         }),
@@ -300,7 +328,7 @@ export class RecordFiller {
         created_at: noon,
       };
       rows.push(
-        await sealedPut("expense", expense.id, JSON.stringify(expense), { day, created: noon }),
+        await this.put("expense", expense.id, JSON.stringify(expense), { day, created: noon }),
       );
     }
     return rows;
