@@ -19,6 +19,7 @@ import {
   type Helpers,
 } from "./processes";
 import { driverReady, WebDriverSession } from "./webdriver";
+import { writeBenchKeyFile } from "./recordsFill";
 
 export const COUNTER_READY = 'button[aria-label="Increase Members count"]';
 
@@ -38,6 +39,8 @@ export class ColdStarter {
 
   static async launch(): Promise<ColdStarter> {
     const root = mkdtempSync(join(tmpdir(), "duzov-cold-start-"));
+    // Every start here opens filled records: their key is where this run's program looks.
+    writeBenchKeyFile(root);
     const helpers = await startHelpers(root);
     const driver = await startDriver(helpers.env);
     await waitUntil("WebKitWebDriver to answer", () => driverReady(driver.base), 15_000);

@@ -58,14 +58,20 @@ export function exeDirOf(folder: string): string {
 }
 
 /** A folder the window starts on without asking for folders, with the known device identifier. */
+/**
+ * The filled records' data key in the key file of a run whose folders are under `root`
+ * (XDG_CONFIG_HOME is root/config), where a computer with no keyring entry keeps it.
+ */
+export function writeBenchKeyFile(root: string): void {
+  const keyFolder = join(root, "config", "zuvo-duzov");
+  mkdirSync(keyFolder, { recursive: true, mode: 0o700 });
+  writeFileSync(join(keyFolder, "data-key"), BENCH_DATA_KEY + "\n", { mode: 0o600 });
+}
+
 export function prepareFolder(folder: string, { dataKey = true } = {}): void {
   const data = join(exeDirOf(folder), "data");
   mkdirSync(data, { recursive: true });
-  if (dataKey) {
-    const keyFolder = join(folder, "config", "zuvo-duzov");
-    mkdirSync(keyFolder, { recursive: true, mode: 0o700 });
-    writeFileSync(join(keyFolder, "data-key"), BENCH_DATA_KEY + "\n", { mode: 0o600 });
-  }
+  if (dataKey) writeBenchKeyFile(folder);
   writeFileSync(join(data, ".device-id"), BENCH_DEVICE_ID);
   writeFileSync(
     join(exeDirOf(folder), "paths.json"),
