@@ -66,8 +66,9 @@ describe("the Reports tab", () => {
     expect(newer).toMatch(/-ZUVO-002$/);
     await table.getByRole("button", { name: `Delete ticket ${older}` }).click();
     await heading(page, "All Transactions (1)").waitFor();
+    // The count comes with the change at once; the list's page is read and opened after it.
+    await expect.poll(() => numbers.allTextContents()).toEqual([newer]);
     expect(await table.getByRole("button", { name: /^Delete ticket / }).count()).toBe(1);
-    expect(await numbers.allTextContents()).toEqual([newer]);
     expect(errors).toEqual([]);
     await context.close();
   });
