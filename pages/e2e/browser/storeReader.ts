@@ -176,10 +176,9 @@ function sealedValues(copy: DatabaseCopy): StoredValue[] {
 /** The copy's sealed rows moved from one key to another, in place. */
 async function reseal(
   rows: StoredValue[],
-  open: (row: StoredValue) => Promise<string | null>,
+  texts: (string | null)[],
   seal: (rows: StoredValue[], texts: string[]) => Promise<(string | null)[]>,
 ): Promise<void> {
-  const texts = await Promise.all(rows.map(open));
   const opened = rows.filter((_, i) => texts[i] !== null);
   const sealed = await seal(
     opened,
@@ -201,11 +200,8 @@ async function takeUpPageRecords(page: Page): Promise<DatabaseCopy> {
   );
   const key = await generateDataKey();
   adoptDataKey(key);
-  await reseal(
-    sealed,
-    (row) => Promise.resolve(texts[sealed.indexOf(row)] ?? null),
-    (rows, plain) =>
-      Promise.all(rows.map((row, i) => sealRecord(key, row.kind, row.id, plain[i]!))),
+  await reseal(sealed, texts, (rows, plain) =>
+    Promise.all(rows.map((row, i) => sealRecord(key, row.kind, row.id, plain[i]!))),
   );
   globalThis.indexedDB = new IDBFactory();
   await fillDatabase({ name: RECORDS_DB, copy });
@@ -251,13 +247,14 @@ export async function saveStoredSettings(page: Page, partial: Partial<Settings>)
   await saveSettings(partial);
   const changed = (await copyDatabase(RECORDS_DB))!;
   const key = requireDataKey();
+  const rows = sealedValues(changed);
   await reseal(
-    sealedValues(changed),
-    (row) => openSealedRecord(key, row.kind, row.id, row.body),
-    (rows, texts) =>
+    rows,
+    await Promise.all(rows.map((row) => openSealedRecord(key, row.kind, row.id, row.body))),
+    (opened, texts) =>
       page.evaluate(
         underPageKey,
-        rows.map((row, i) => ({ kind: row.kind, id: row.id, text: texts[i]!, open: false })),
+        opened.map((row, i) => ({ kind: row.kind, id: row.id, text: texts[i]!, open: false })),
       ),
   );
   await page.evaluate(fillDatabase, { name: RECORDS_DB, copy: changed });
