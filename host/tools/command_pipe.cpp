@@ -4,7 +4,8 @@
 // as the window's bridge reads it: {"command": "...", "args": {...}}. Writes one line per message,
 // in order, flushed: {"ok": true, "value": ...} or {"ok": false, "error": "..."}. <folder> stands
 // for the executable's folder (paths.json and data/ live there). Dialogs answer as if cancelled;
-// the machine identifier is a fixed fake one.
+// the machine identifier is a fixed fake one. The venue's data key is kept in
+// <folder>/config/data-key (no keyring), made at the first command that asks for it.
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,8 @@
 #include "bridge/queued_main_thread.hpp"
 #include "file_locks.hpp"
 #include "linux_system.hpp"
+#include "keys/data_key_keeper.hpp"
+#include "keys/key_file_store.hpp"
 #include "records/record_service.hpp"
 
 namespace {
@@ -72,6 +75,13 @@ int pipeCommands(int argc, char** argv) {
   HostContext context{executable, knownFolders, machineId, dialogs};
   QueuedMainThread mainThread;
   linux_system::FlockFileLocks fileLocks;
+  DataKeyKeeper keys(
+      [](std::string& why) -> std::unique_ptr<DataKeyStore> {
+        why = "the command pipe uses no keyring";
+        return nullptr;
+      },
+      std::make_unique<KeyFileStore>(*exeDir / "config" / kDataKeyFileName));
+  context.keys = &keys;
   RecordService records(context, mainThread, fileLocks);
   context.records = &records;
 

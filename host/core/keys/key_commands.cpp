@@ -17,6 +17,8 @@ Result<DataKeyKeeper*> startedKeeper(ActiveDatabase& active) {
   DataKeyKeeper* keeper = active.context().keys;
   if (keeper == nullptr) return Error{"The data key is not available in this host"};
   if (!keeper->started()) {
+    // The folder chosen last is the one whose records the key must open.
+    if (Status followed = active.follow(); !followed) return Error{followed.error()};
     Result<RecordDatabase*> records = active.ready(true);
     // A damaged database cannot vouch for the key; the key kept here still opens its backups.
     Result<DataKeyStatus> status = records ? keeper->start(*records.value()) : keeper->peek();
@@ -28,7 +30,15 @@ Result<DataKeyKeeper*> startedKeeper(ActiveDatabase& active) {
 }  // namespace
 
 bool handsOutTheKey(std::string_view command) {
-  return command == "data_key" || command == "data_key_recovery" || command == "data_key_recover";
+  return command == "data_key" || command == "data_key_recovery" || command == "data_key_recover" ||
+         command == "record_query_opened";
+}
+
+Result<const DataKey*> venueDataKey(ActiveDatabase& active) {
+  Result<DataKeyKeeper*> keeper = startedKeeper(active);
+  if (!keeper) return Error{keeper.error()};
+  if (!keeper.value()->key()) return Error{kLocked};
+  return &*keeper.value()->key();
 }
 
 Result<json> data_key_status(ActiveDatabase& active) {
@@ -54,6 +64,7 @@ Result<json> data_key_recovery(ActiveDatabase& active) {
 Result<json> data_key_recover(ActiveDatabase& active, const std::string& recoveryKey) {
   DataKeyKeeper* keeper = active.context().keys;
   if (keeper == nullptr) return Error{"The data key is not available in this host"};
+  if (Status followed = active.follow(); !followed) return Error{followed.error()};
   Result<RecordDatabase*> records = active.ready(true);
   if (!records) return Error{records.error()};
   Result<DataKeyStatus> status = keeper->recover(*records.value(), recoveryKey);

@@ -9,14 +9,19 @@
 
 #include "base/json.hpp"
 #include "base/result.hpp"
+#include "keys/data_key.hpp"
 
 namespace duzov {
 
 class ActiveDatabase;
 
-// The commands that hand out the key or take a new one: a platform's bridge answers them only
-// to the program's own pages.
+// The commands that hand out the key, records it opens, or take a new key: a platform's bridge
+// answers them only to the program's own pages.
 bool handsOutTheKey(std::string_view command);
+
+// The venue's data key, the keeper started against the active database first; an error while
+// the records are locked.
+Result<const DataKey*> venueDataKey(ActiveDatabase& active);
 
 inline constexpr const char* kKeyOnlyForOwnPages =
     "The data key is given only to ZUVO Duzov's own pages, and this message came from another "

@@ -5,6 +5,8 @@
 #include "base/utf8_text.hpp"
 #include "files/file_access.hpp"
 #include "files/paths_config.hpp"
+#include "keys/key_commands.hpp"
+#include "keys/sealed_record.hpp"
 #include "records/record_batch.hpp"
 #include "records/record_fields.hpp"
 #include "records/record_service.hpp"
@@ -69,28 +71,43 @@ Result<json> record_read(ActiveDatabase& active, const std::string& kind, const 
   return body.value() ? json(*body.value()) : json(nullptr);
 }
 
-Result<json> record_query(ActiveDatabase& active, const std::string& kind,
-                          const std::string& fromDay, const std::string& toDay,
-                          const std::string& cursor, const std::string& limit) {
-  constexpr std::string_view kCommand = "record_query";
-  if (auto bad = checkArgument(kCommand, "kind", kind, kindProblem)) return *bad;
-  Result<DayRange> days = dayRange(kCommand, fromDay, toDay);
+namespace {
+
+// A page of rows of the kind within the days, after the query's arguments are checked.
+Result<RecordPage> queryPage(ActiveDatabase& active, std::string_view command,
+                             const std::string& kind, const std::string& fromDay,
+                             const std::string& toDay, const std::string& cursor,
+                             const std::string& limit) {
+  if (auto bad = checkArgument(command, "kind", kind, kindProblem)) return *bad;
+  Result<DayRange> days = dayRange(command, fromDay, toDay);
   if (!days) return Error{days.error()};
   std::optional<RecordCursor> after;
   if (!cursor.empty()) {
     after = parseCursor(cursor);
     if (!after) {
-      return invalidArgument(kCommand, "cursor",
+      return invalidArgument(command, "cursor",
                              "pass \"\" for the first page, else the `next` of the page before");
     }
   }
   Result<std::int64_t> pageSize = parseQueryLimit(limit);
-  if (!pageSize) return invalidArgument(kCommand, "limit", pageSize.error());
+  if (!pageSize) return invalidArgument(command, "limit", pageSize.error());
 
   Result<RecordDatabase*> database = readyDatabase(active, false);
   if (!database) return Error{database.error()};
   Result<RecordPage> page = database.value()->query(kind, days.value(), after, pageSize.value());
-  if (!page) return failed(active, page.error());
+  if (!page) return active.noteFailure(page.error());
+  return page;
+}
+
+json nextJson(const RecordPage& page) { return page.next ? json(*page.next) : json(nullptr); }
+
+}  // namespace
+
+Result<json> record_query(ActiveDatabase& active, const std::string& kind,
+                          const std::string& fromDay, const std::string& toDay,
+                          const std::string& cursor, const std::string& limit) {
+  Result<RecordPage> page = queryPage(active, "record_query", kind, fromDay, toDay, cursor, limit);
+  if (!page) return Error{page.error()};
   json rows = json::array();
   for (RecordRow& row : page.value().rows) {
     rows.push_back(json{{"id", std::move(row.id)},
@@ -98,8 +115,36 @@ Result<json> record_query(ActiveDatabase& active, const std::string& kind,
                         {"created", std::move(row.created)},
                         {"body", std::move(row.body)}});
   }
-  const std::optional<std::string>& next = page.value().next;
-  return json{{"rows", std::move(rows)}, {"next", next ? json(*next) : json(nullptr)}};
+  return json{{"rows", std::move(rows)}, {"next", nextJson(page.value())}};
+}
+
+Result<json> record_query_opened(ActiveDatabase& active, const std::string& kind,
+                                 const std::string& fromDay, const std::string& toDay,
+                                 const std::string& cursor, const std::string& limit) {
+  Result<const DataKey*> key = venueDataKey(active);
+  if (!key) return Error{key.error()};
+  Result<RecordPage> page =
+      queryPage(active, "record_query_opened", kind, fromDay, toDay, cursor, limit);
+  if (!page) return Error{page.error()};
+  json rows = json::array();
+  for (RecordRow& row : page.value().rows) {
+    // Rows not yet sealed under the key, and rows that fail to open, go back as they are: the
+    // pages open the older envelopes and pass over what opens nowhere, as with record_query.
+    std::optional<Result<std::string>> text;
+    if (row.body.starts_with(kSealedRecordPrefix)) {
+      text = openRecord(*key.value(), kind, row.id, row.body);
+    }
+    json entry{{"id", std::move(row.id)},
+               {"day", std::move(row.day)},
+               {"created", std::move(row.created)}};
+    if (text && *text) {
+      entry["text"] = std::move(text->value());
+    } else {
+      entry["body"] = std::move(row.body);
+    }
+    rows.push_back(std::move(entry));
+  }
+  return json{{"rows", std::move(rows)}, {"next", nextJson(page.value())}};
 }
 
 Result<json> record_count(ActiveDatabase& active, const std::string& kind,

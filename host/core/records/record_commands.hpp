@@ -22,6 +22,12 @@ Result<json> record_read(ActiveDatabase& active, const std::string& kind, const 
 Result<json> record_query(ActiveDatabase& active, const std::string& kind,
                           const std::string& fromDay, const std::string& toDay,
                           const std::string& cursor, const std::string& limit);
+// The same page with each row sealed under the venue's data key opened by the host:
+// {"rows": [{"id","day","created","text"}...], "next"}. A row the key does not open (an older
+// envelope, a changed body) keeps its "body" instead of "text". An error while locked.
+Result<json> record_query_opened(ActiveDatabase& active, const std::string& kind,
+                                 const std::string& fromDay, const std::string& toDay,
+                                 const std::string& cursor, const std::string& limit);
 // The number of rows of the kind within the days.
 Result<json> record_count(ActiveDatabase& active, const std::string& kind,
                           const std::string& fromDay, const std::string& toDay);

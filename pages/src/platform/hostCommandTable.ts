@@ -21,6 +21,7 @@ export const hostCommandTable = [
   {"name":"record_write","lane":"database","args":["batch"]},
   {"name":"record_read","lane":"database","args":["kind","id"]},
   {"name":"record_query","lane":"database","args":["kind","fromDay","toDay","cursor","limit"]},
+  {"name":"record_query_opened","lane":"database","args":["kind","fromDay","toDay","cursor","limit"]},
   {"name":"record_count","lane":"database","args":["kind","fromDay","toDay"]},
   {"name":"record_backup","lane":"backup","args":[]},
   {"name":"check_backup_file","lane":"database","args":["filename","probeKinds"]},

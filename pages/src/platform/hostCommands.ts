@@ -33,6 +33,7 @@ const REPLIES = {
   record_write: reply.nothing,
   record_read: reply.textOrNull("the row's body, or null when there is none"),
   record_query: reply.rowPage,
+  record_query_opened: reply.openedRowPage,
   record_count: rowCount,
   record_backup: backupName,
   record_backup_keeping: backupName,

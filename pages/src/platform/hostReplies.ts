@@ -3,7 +3,7 @@
 // The words of each shape end the error that names the command, so a host and pages of
 // different versions say which answer they disagree on.
 
-import type { RowPage, RowStoreStatus, StoredRow } from "../store/rows";
+import type { OpenedRow, OpenedRowPage, RowPage, RowStoreStatus, StoredRow } from "../store/rows";
 
 export interface ReplyShape<T> {
   /** What the reply should be, in words: "a list of backup files". */
@@ -73,6 +73,31 @@ export const rowStoreStatus = shape<RowStoreStatus>(
     if (state !== "ready" && state !== "damaged") return undefined;
     if (!isText(file) || !(isText(reason) || reason === null)) return undefined;
     return { state, file, reason };
+  },
+);
+
+function openedRow(value: unknown): OpenedRow | undefined {
+  if (!isObject(value)) return undefined;
+  const { id, day, created, text, body } = value;
+  if (!isText(id) || !isText(day) || !isText(created)) return undefined;
+  if (isText(text) && body === undefined) return { id, day, created, text };
+  if (isText(body) && text === undefined) return { id, day, created, body };
+  return undefined;
+}
+
+export const openedRowPage = shape<OpenedRowPage>(
+  "a page of opened rows ({rows: [{id, day, created, text or body}], next})",
+  (value) => {
+    if (!isObject(value) || !Array.isArray(value.rows)) return undefined;
+    const next = value.next;
+    if (!(isText(next) || next === null)) return undefined;
+    const rows: OpenedRow[] = [];
+    for (const entry of value.rows) {
+      const row = openedRow(entry);
+      if (row === undefined) return undefined;
+      rows.push(row);
+    }
+    return { rows, next };
   },
 );
 

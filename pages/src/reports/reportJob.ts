@@ -6,7 +6,7 @@
 
 import { platform } from "../platform";
 import { recordOpener, openTickets } from "../store/recordOpener";
-import { sealedTicketPages } from "../store/ticketPages";
+import { ticketRowPages } from "../store/ticketPages";
 import type { Transaction } from "../store/types";
 import { buildReportDocument, documentFile, type DocumentOrder } from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
@@ -102,7 +102,7 @@ async function buildInWorker(
     signal?.throwIfAborted();
     send({ type: "start", order, opener: recordOpener() });
     if (order.document === "sales" && source) {
-      for await (const tickets of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
+      for await (const tickets of ticketRowPages(source, TICKETS_PER_BATCH, signal)) {
         while (sent - taken >= BATCHES_AHEAD) {
           await Promise.race([new Promise<void>((go) => (freed = go)), finished]);
         }
@@ -125,7 +125,7 @@ async function buildOnPage(
 ): Promise<Uint8Array> {
   async function* batches(): AsyncGenerator<readonly Transaction[]> {
     if (order.document !== "sales" || !source) return;
-    for await (const tickets of sealedTicketPages(source, TICKETS_PER_BATCH, signal)) {
+    for await (const tickets of ticketRowPages(source, TICKETS_PER_BATCH, signal)) {
       yield await openTickets(tickets);
     }
   }

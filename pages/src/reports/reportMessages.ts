@@ -1,12 +1,12 @@
 // The messages between the page and a report's worker.
 
-import type { RecordOpener, SealedTicket } from "../store/recordOpener";
+import type { RecordOpener, TicketRow } from "../store/recordOpener";
 import type { DocumentOrder } from "./reportDocument";
 
 export type ToWorker =
   | { type: "start"; order: DocumentOrder; opener: RecordOpener }
-  /** Sealed ticket rows of the store, newest first; the worker opens them. */
-  | { type: "tickets"; tickets: SealedTicket[] }
+  /** Ticket rows of the store, newest first, opened by the host or sealed for the worker. */
+  | { type: "tickets"; tickets: TicketRow[] }
   /** No more tickets follow. */
   | { type: "end" };
 

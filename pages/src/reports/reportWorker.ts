@@ -1,9 +1,9 @@
 // The worker that builds a report document off the page's thread: it takes the order,
-// then the store's sealed ticket bodies a batch at a time, opens them and writes them.
+// then the store's ticket rows a batch at a time, opens those still sealed and writes them.
 
 /// <reference lib="webworker" />
 
-import { adoptRecordOpener, openTickets, type SealedTicket } from "../store/recordOpener";
+import { adoptRecordOpener, openTickets, type TicketRow } from "../store/recordOpener";
 import type { Transaction } from "../store/types";
 import { buildReportDocument } from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
@@ -14,7 +14,7 @@ const post = (message: FromWorker, transfer: Transferable[] = []) =>
   self.postMessage(message, transfer);
 
 /** Batches as the page sends them, taken one at a time by the document. */
-const waiting: (SealedTicket[] | null)[] = [];
+const waiting: (TicketRow[] | null)[] = [];
 let wake: (() => void) | undefined;
 let batchesTaken = 0;
 let ticketsWritten = 0;
@@ -30,7 +30,7 @@ async function* ticketBatches(): AsyncGenerator<readonly Transaction[]> {
   }
 }
 
-function arrive(tickets: SealedTicket[] | null): void {
+function arrive(tickets: TicketRow[] | null): void {
   waiting.push(tickets);
   wake?.();
   wake = undefined;

@@ -271,5 +271,8 @@ export function createBrowserRows(databaseName = "zuvo-duzov-records"): RecordRo
     return settle(db.transaction(ROWS).objectStore(ROWS).index(BY_DAY).count(positions));
   }
 
-  return { status, write, read, query, count };
+  // The page holds the only copy of the browser's key, so its rows open in the page.
+  const queryOpened = query;
+
+  return { status, write, read, query, queryOpened, count };
 }

@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { afterAll, afterEach, describe, expect, it, vi } from "vitest";
 import { createHostRows } from "./hostRows";
 import { RECORD_KINDS, RowConflict, type RowWrite } from "./rows";
+import { importDataKey, sealRecord } from "./sealedRecord";
 import { startCommandPipe, type CommandPipe } from "../testing/commandPipe";
 import { describeRowContract } from "../testing/rowContract";
 
@@ -150,5 +151,29 @@ describe("the host's record commands", () => {
     expect(status.reason).toEqual(expect.any(String));
     await expect(rows.write([row("a")])).rejects.toThrow(file);
     expect(await readFile(file, "utf8")).toBe(garbage);
+  });
+
+  it("opens the rows sealed under the venue's key where they are stored, and hands back the rest sealed", async () => {
+    const pipe = await hostOver();
+    const key = await importDataKey((await pipe.invoke("data_key", {})) as string);
+    const ticket = '{"id":"t1","amount":200,"name":"ರಮೇಶ್ ₹"}';
+    const sealed = (id: string, text: string, kind = "transaction") =>
+      sealRecord(key, kind, id, text);
+    const bodies: Record<string, string> = {
+      t1: await sealed("t1", ticket),
+      older: "ZQ1:an older envelope the page opens itself",
+      moved: await sealed("t1", ticket),
+      expense: await sealed("expense", "{}", "expense"),
+    };
+    const rows = createHostRows();
+    await rows.write(Object.entries(bodies).map(([id, body]) => row(id, body)));
+
+    const page = await rows.queryOpened({ kind: "transaction", limit: 10 });
+    const byId = new Map(page.rows.map((opened) => [opened.id, opened]));
+    expect(byId.get("t1")).toEqual({ id: "t1", day: "2025-03-01", created: "", text: ticket });
+    for (const id of ["older", "moved", "expense"]) {
+      expect(byId.get(id)).toEqual({ id, day: "2025-03-01", created: "", body: bodies[id] });
+    }
+    expect(page.next).toBeNull();
   });
 });

@@ -7,6 +7,7 @@ import {
   RowConflict,
   type DayRange,
   type RecordRows,
+  type OpenedRowPage,
   type RowPage,
   type RowQuery,
   type RowStoreStatus,
@@ -73,6 +74,19 @@ export function createHostRows(): RecordRows {
     );
   }
 
+  async function queryOpened(request: RowQuery): Promise<OpenedRowPage> {
+    checkQuery(request);
+    return call(() =>
+      hostCommands.record_query_opened({
+        kind: request.kind,
+        fromDay: request.fromDay ?? "",
+        toDay: request.toDay ?? "",
+        cursor: request.cursor ?? "",
+        limit: String(request.limit),
+      }),
+    );
+  }
+
   async function count(kind: string, range: DayRange = {}): Promise<number> {
     checkKind(kind);
     checkDayRange(range);
@@ -81,5 +95,5 @@ export function createHostRows(): RecordRows {
     );
   }
 
-  return { status, write, read, query, count };
+  return { status, write, read, query, queryOpened, count };
 }

@@ -70,7 +70,7 @@ export {
   getTransactionPage,
   countTransactions,
   transactionSpan,
-  sealedTicketPages,
+  ticketRowPages,
 } from "./ticketPages";
 export type { TicketPage, TicketSpan } from "./ticketPages";
 export { recordOpener, adoptRecordOpener, openTickets } from "./recordOpener";

@@ -5,7 +5,7 @@
 import { emitChange } from "./changes";
 import { recordRows } from "./rowStore";
 import type { DayRange, RecordKind, RecordRows, RowWrite, StoredRow } from "./rows";
-import { openRecord, parseJson } from "./openRecord";
+import { openRecord, openRow, parseJson } from "./openRecord";
 import { openBody, sealBody } from "./values";
 
 export { openRecord, parseJson };
@@ -120,10 +120,20 @@ export async function* storedPagesOf(
  * page. Rows that do not open here or are not JSON objects are passed over.
  */
 export async function readRecordList<T>(kind: RecordKind, range: DayRange = {}): Promise<T[]> {
+  const rows = recordRows();
   const records: T[] = [];
-  for await (const page of storedPagesOf(recordRows(), kind, range)) {
-    const opened = await Promise.all(page.map((row) => openRecord<T>(kind, row.id, row.body)));
+  let cursor = "";
+  for (;;) {
+    const page = await rows.queryOpened({
+      kind,
+      fromDay: range.fromDay ?? "",
+      toDay: range.toDay ?? "",
+      cursor,
+      limit: READ_PAGE_ROWS,
+    });
+    const opened = await Promise.all(page.rows.map((row) => openRow<T>(kind, row)));
     for (const record of opened) if (record !== null) records.push(record);
+    if (page.next === null) return records;
+    cursor = page.next;
   }
-  return records;
 }

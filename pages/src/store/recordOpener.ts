@@ -3,7 +3,7 @@
 // rows' passphrase is made from; the thread adopts both and opens the rows it gets.
 
 import { adoptDataKey, currentDataKey } from "./dataKey";
-import { openRecord } from "./openRecord";
+import { openRow } from "./openRecord";
 import { adoptDeviceId, currentDeviceId } from "./passphrase";
 import type { Transaction } from "./types";
 
@@ -14,11 +14,11 @@ export interface RecordOpener {
   readonly deviceId: string;
 }
 
-/** A ticket's row as it is stored: its id is part of what its body is sealed to. */
-export interface SealedTicket {
-  id: string;
-  body: string;
-}
+/**
+ * A ticket's row as the storage gave it: opened by the host (`text`), or sealed (`body`, to
+ * which its id is bound) for this thread to open.
+ */
+export type TicketRow = { id: string } & ({ text: string } | { body: string });
 
 export function recordOpener(): RecordOpener {
   return { key: currentDataKey(), deviceId: currentDeviceId() };
@@ -30,10 +30,8 @@ export function adoptRecordOpener(opener: RecordOpener): void {
   adoptDeviceId(opener.deviceId);
 }
 
-/** The tickets of sealed rows, in order; rows that do not open here are passed over. */
-export async function openTickets(rows: readonly SealedTicket[]): Promise<Transaction[]> {
-  const opened = await Promise.all(
-    rows.map((row) => openRecord<Transaction>("transaction", row.id, row.body)),
-  );
+/** The tickets of the rows, in order; rows that do not open here are passed over. */
+export async function openTickets(rows: readonly TicketRow[]): Promise<Transaction[]> {
+  const opened = await Promise.all(rows.map((row) => openRow<Transaction>("transaction", row)));
   return opened.filter((ticket): ticket is Transaction => ticket !== null);
 }

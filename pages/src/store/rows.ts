@@ -66,6 +66,19 @@ export interface RowPage {
   next: string | null;
 }
 
+/**
+ * A row opened where it is stored: the plain `text` of a body sealed under the venue's data
+ * key, or, for a row the storage does not open (an older envelope, a body changed or sealed
+ * elsewhere), its `body` as stored, for the page to open or pass over.
+ */
+export type OpenedRow = Omit<StoredRow, "body"> & ({ text: string } | { body: string });
+
+/** A page of queryOpened, in the order and with the cursor of a RowPage. */
+export interface OpenedRowPage {
+  rows: OpenedRow[];
+  next: string | null;
+}
+
 export interface RowStoreStatus {
   state: "ready" | "damaged";
   /** Where the rows live: the database file's path, or the browser database's name. */
@@ -85,5 +98,11 @@ export interface RecordRows {
   write(batch: readonly RowWrite[]): Promise<void>;
   read(kind: RecordKind, id: string): Promise<string | null>;
   query(query: RowQuery): Promise<RowPage>;
+  /**
+   * The same page opened by the storage where it holds the key: the desktop host opens the
+   * rows natively, many times faster than the page's Web Crypto; the browser's rows come back
+   * sealed, as query gives them.
+   */
+  queryOpened(query: RowQuery): Promise<OpenedRowPage>;
   count(kind: RecordKind, range?: DayRange): Promise<number>;
 }

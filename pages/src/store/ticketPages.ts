@@ -1,9 +1,9 @@
 // Tickets a page at a time, for screens and documents that cannot hold a year of them:
 // a page of opened tickets, the count of a span, the first and last day that has any,
-// and the sealed bodies for a report built in another thread (recordOpener.ts).
+// and the rows for a report built in another thread (recordOpener.ts).
 
 import { localDateString } from "./calendar";
-import { openTickets, type SealedTicket } from "./recordOpener";
+import { openTickets, type TicketRow } from "./recordOpener";
 import { recordRows } from "./rowStore";
 import type { DayRange } from "./rows";
 import type { Transaction } from "./types";
@@ -21,7 +21,7 @@ export async function getTransactionPage(
   cursor: string,
   limit: number,
 ): Promise<TicketPage> {
-  const page = await recordRows().query({
+  const page = await recordRows().queryOpened({
     kind: "transaction",
     fromDay: range.fromDay ?? "",
     toDay: range.toDay ?? "",
@@ -81,24 +81,26 @@ export async function transactionSpan(): Promise<TicketSpan | null> {
   return { count, firstDay: dayAfter(EARLIEST_DAY, lo), lastDay };
 }
 
-/** The sealed rows of the tickets of the days, newest first, a page at a time. */
-export async function* sealedTicketPages(
+/** The rows of the tickets of the days, newest first, a page at a time. */
+export async function* ticketRowPages(
   range: DayRange,
   pageRows: number,
   signal?: AbortSignal,
-): AsyncGenerator<SealedTicket[]> {
+): AsyncGenerator<TicketRow[]> {
   const rows = recordRows();
   let cursor = "";
   for (;;) {
     signal?.throwIfAborted();
-    const page = await rows.query({
+    const page = await rows.queryOpened({
       kind: "transaction",
       fromDay: range.fromDay ?? "",
       toDay: range.toDay ?? "",
       cursor,
       limit: pageRows,
     });
-    yield page.rows.map((row) => ({ id: row.id, body: row.body }));
+    yield page.rows.map((row) =>
+      "text" in row ? { id: row.id, text: row.text } : { id: row.id, body: row.body },
+    );
     if (page.next === null) return;
     cursor = page.next;
   }

@@ -20,6 +20,7 @@ export function faultyRows(inner: RecordRows): FaultyRows {
     status: () => inner.status(),
     read: (kind, id) => inner.read(kind, id),
     query: (query) => inner.query(query),
+    queryOpened: (query) => inner.queryOpened(query),
     count: (kind, range) => inner.count(kind, range),
     async write(batch) {
       await rows.beforeWrite?.(batch);
