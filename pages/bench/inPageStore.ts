@@ -10,6 +10,7 @@ import {
   getExpenses,
   getTransactions,
   localDateString,
+  ticketRowPages,
 } from "../src/store";
 import { hostCommands } from "../src/platform/hostCommands";
 import { READ_PAGE_ROWS } from "../src/store/recordIo";
@@ -25,6 +26,7 @@ const inPageStore = {
   buildDeductions,
   localDateString,
   openTickets,
+  ticketRowPages,
   startDataKey,
   hostCommands,
   readPageRows: READ_PAGE_ROWS,
