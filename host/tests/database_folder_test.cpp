@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keys/sealed_record.hpp"
 #include "test_host.hpp"
 
 namespace duzov::testing {
@@ -163,6 +164,50 @@ TEST_F(DatabaseFolderTest, TheFolderOfTheOpenFileOnlyStoresTheChoice) {
   EXPECT_EQ(moved.value(), (json{{"state", "saved"}, {"copied", false}}));
   EXPECT_EQ(call("get_data_paths").value()["backup_dir"], (root.path() / "b").string());
   EXPECT_EQ(transactionsIn(recordFile()), std::vector<std::string>{"here"});
+}
+
+// A database sealed under another venue's key would neither open here nor take this counter's
+// rows in a form it opens: it is refused, unlike a copy of this venue's records or records that
+// no key has sealed yet.
+TEST_F(DatabaseFolderTest, UsingTheRecordsOfAFolderNeedsThemToBeThisVenues) {
+  DataKeyKeeper keeper = keyFileKeeper(root.path() / "config" / kDataKeyFileName);
+  context.keys = &keeper;
+  ASSERT_TRUE(call("data_key_status").ok());
+  DataKey otherVenue = *keeper.key();
+  otherVenue.bytes[31] ^= 0x80;
+
+  const fs::path foreign = root.path() / "foreign";
+  const fs::path copied = root.path() / "copied";
+  const fs::path unsealed = root.path() / "unsealed";
+  databaseIn(foreign);
+  {
+    auto there = RecordDatabase::open(foreign / "morvane-records.db");
+    ASSERT_TRUE(there.ok());
+    RecordOp check;
+    check.kind = kKeyCheckKind;
+    check.id = kKeyCheckId;
+    check.body = sealRecord(otherVenue, kKeyCheckKind, kKeyCheckId, "check").value();
+    ASSERT_TRUE(there.value()->apply({check}).ok());
+  }
+  ASSERT_TRUE(moveTo(copied).ok());  // a copy of this venue's records, check row included
+  ASSERT_TRUE(moveTo(dataDir()).ok());
+  databaseIn(unsealed);
+
+  const std::string refused = moveTo(foreign, "use").error();
+  EXPECT_NE(refused.find((foreign / "morvane-records.db").string()), std::string::npos) << refused;
+  EXPECT_NE(refused.find("another venue"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("not changed"), std::string::npos) << refused;
+  EXPECT_EQ(storedDbDir(), dataDir().string());
+  EXPECT_EQ(transactionsIn(foreign / "morvane-records.db"), std::vector<std::string>{"there"});
+
+  for (const fs::path& folder : {copied, unsealed}) {
+    const Result<json> used = moveTo(folder, "use");
+    ASSERT_TRUE(used.ok()) << folder << ": " << used.error();
+    EXPECT_EQ(used.value(), (json{{"state", "saved"}, {"copied", false}})) << folder;
+    EXPECT_EQ(storedDbDir(), folder.string());
+  }
+  restartRecords();
+  context.keys = nullptr;
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "keys/data_key_keeper.hpp"
-#include "keys/key_file_store.hpp"
 #include "keys/sealed_record.hpp"
 #include "test_host.hpp"
 
@@ -41,11 +39,7 @@ class OpenedRecordsTest : public HostTest {
                                         {"limit", limit}});
   }
 
-  DataKeyKeeper keeper{[](std::string& why) -> std::unique_ptr<DataKeyStore> {
-                         why = "no keyring in this test";
-                         return nullptr;
-                       },
-                       std::make_unique<KeyFileStore>(keyFile())};
+  DataKeyKeeper keeper = keyFileKeeper(keyFile());
 };
 
 TEST_F(OpenedRecordsTest, OpensTheRowsUnderTheKeyAndHandsBackTheRestAsTheyAre) {
@@ -119,8 +113,7 @@ TEST_F(OpenedRecordsTest, LockedRecordsOpenNothing) {
   venueKey();
   // Another venue's key kept here: the records lock rather than open under it.
   restartRecords([&] {
-    keeper = DataKeyKeeper([](std::string&) { return nullptr; },
-                           std::make_unique<KeyFileStore>(keyFile()));
+    keeper = keyFileKeeper(keyFile());
     std::ofstream(keyFile(), std::ios::trunc) << dataKeyBase64(DataKey{}) << "\n";
   });
   const Result<json> page = queryOpened();

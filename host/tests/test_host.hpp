@@ -23,6 +23,8 @@
 #include "bridge/queued_main_thread.hpp"
 #include "fake_machine.hpp"
 #include "file_locks.hpp"
+#include "keys/data_key_keeper.hpp"
+#include "keys/key_file_store.hpp"
 #include "records/record_service.hpp"
 
 namespace duzov::testing {
@@ -122,6 +124,17 @@ class HostTest : public ::testing::Test {
   linux_system::FlockFileLocks fileLocks;
   std::optional<RecordService> records;
 };
+
+// A keeper of the venue's data key in the file, with no keyring (the keyring's own tests run
+// against GNOME Keyring in host/platform/linux/keyring).
+inline DataKeyKeeper keyFileKeeper(const fs::path& file) {
+  return DataKeyKeeper(
+      [](std::string& why) -> std::unique_ptr<DataKeyStore> {
+        why = "no keyring in this test";
+        return nullptr;
+      },
+      std::make_unique<KeyFileStore>(file));
+}
 
 // A put operation of a record_write batch.
 inline json putOp(const std::string& kind, const std::string& id, const std::string& day,

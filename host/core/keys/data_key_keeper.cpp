@@ -155,6 +155,13 @@ Result<DataKeyStatus> DataKeyKeeper::peek() {
   return status_;
 }
 
+Result<bool> DataKeyKeeper::opens(RecordDatabase& records) const {
+  if (!key_) return false;
+  Result<std::optional<std::string>> check = readCheck(records);
+  if (!check) return Error{check.error()};
+  return !check.value() || opensCheck(*key_, *check.value());
+}
+
 Result<DataKeyStatus> DataKeyKeeper::recover(RecordDatabase& records, std::string_view typed) {
   connectKeyringOnce();
   Result<DataKey> key = parseRecoveryText(typed);

@@ -52,6 +52,10 @@ class DataKeyKeeper {
   // Takes the key from a typed recovery key, when it opens these records.
   Result<DataKeyStatus> recover(RecordDatabase& records, std::string_view typed);
 
+  // Whether the key in use opens the records of another database (true when they carry no
+  // check yet: no key has sealed them). False while no key is in use.
+  Result<bool> opens(RecordDatabase& records) const;
+
   bool started() const { return started_; }
   const DataKeyStatus& status() const { return status_; }
   const std::optional<DataKey>& key() const { return key_; }

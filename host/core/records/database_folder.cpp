@@ -3,6 +3,7 @@
 #include "base/utf8_text.hpp"
 #include "files/file_access.hpp"
 #include "files/paths_config.hpp"
+#include "keys/data_key_keeper.hpp"
 #include "records/database_copy.hpp"
 #include "records/record_fields.hpp"
 
@@ -19,6 +20,22 @@ constexpr std::string_view kReplacedStem = "morvane-records.replaced-";
 bool isActiveFile(const ActiveDatabase& active, const fs::path& file) {
   std::error_code error;
   return fs::equivalent(file, active.file(), error) && !error;
+}
+
+// The records already in a folder chosen to be used as they are must be this venue's: rows
+// sealed under another venue's key would not open here, and this counter's new rows would not
+// open there. A file that is no record database goes through, and is named as damaged as any.
+Status sameVenue(const ActiveDatabase& active, const fs::path& file) {
+  const DataKeyKeeper* keys = active.context().keys;
+  if (keys == nullptr || !keys->key()) return Done{};
+  auto records = RecordDatabase::open(file);
+  if (!records) return Done{};
+  Result<bool> opens = keys->opens(*records.value());
+  if (!opens || opens.value()) return Done{};
+  return Error{pathToText(file) +
+               " holds another venue's records: they are sealed under a different data key, so "
+               "this counter cannot open them. The database folder was not changed. Choose "
+               "another folder, or replace that database with a copy of this counter's records"};
 }
 
 }  // namespace
@@ -51,6 +68,9 @@ Result<json> set_database_folder(ActiveDatabase& active, const std::string& dbDi
     const bool occupied = existsAt(target);
     if (occupied && existing.empty()) {
       return json{{"state", "occupied"}, {"file", pathToText(target)}};
+    }
+    if (occupied && existing == "use") {
+      if (Status same = sameVenue(active, target); !same) return Error{same.error()};
     }
     if (!occupied || existing == "replace") {
       SqliteConnection& source = database.value()->connection();
