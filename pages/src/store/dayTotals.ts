@@ -7,7 +7,7 @@
 import { localDateString } from "./calendar";
 import { openRecord, quietWrite, sealedPut, storedRowsOf } from "./recordIo";
 import { recordRows } from "./rowStore";
-import { RowConflict, type RecordRows, type RowWrite } from "./rows";
+import { isRowConflict, type RecordRows, type RowWrite } from "./rows";
 import {
   emptyDayTotal,
   parseDayTotal,
@@ -91,10 +91,6 @@ async function countDay(rows: RecordRows, day: string): Promise<DayTotal> {
   return total;
 }
 
-function isConflict(error: unknown): boolean {
-  return error instanceof RowConflict || (error instanceof Error && error.name === "RowConflict");
-}
-
 /**
  * Works the day's total out again and stores it, unless the day changed meanwhile
  * (every change of a day's tickets rewrites its total, so the guard sees it).
@@ -107,7 +103,7 @@ async function rebuildDay(rows: RecordRows, day: string, stored: StoredDayTotal)
       await quietWrite([await dayTotalPut(total, body)]);
       return total;
     } catch (error) {
-      if (!isConflict(error) || attempt >= REBUILD_ATTEMPTS) {
+      if (!isRowConflict(error) || attempt >= REBUILD_ATTEMPTS) {
         console.warn(`[store] the totals of ${day} were not stored again`, error);
         return total;
       }

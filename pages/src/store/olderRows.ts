@@ -6,7 +6,13 @@
 
 import { quietWrite } from "./recordIo";
 import { recordRows } from "./rowStore";
-import { RECORD_KINDS, RowConflict, type RecordKind, type RowWrite, type StoredRow } from "./rows";
+import {
+  RECORD_KINDS,
+  isRowConflict,
+  type RecordKind,
+  type RowWrite,
+  type StoredRow,
+} from "./rows";
 import { isSealedRecord } from "./sealedRecord";
 import { openBody, sealBody } from "./values";
 
@@ -50,10 +56,6 @@ function announce(progress: RewriteProgress): void {
   for (const listener of listeners) listener(latest);
 }
 
-function isConflict(error: unknown): boolean {
-  return error instanceof RowConflict || (error instanceof Error && error.name === "RowConflict");
-}
-
 /** The put sealing the row's text under the data key, guarded by the body it had; null when it does not open. */
 async function resealed(kind: RecordKind, row: StoredRow): Promise<RowWrite | null> {
   const text = await openBody(kind, row.id, row.body);
@@ -75,7 +77,7 @@ async function writeGuarded(batch: RowWrite[]): Promise<number> {
     await quietWrite(batch);
     return batch.length;
   } catch (error) {
-    if (!isConflict(error)) throw error;
+    if (!isRowConflict(error)) throw error;
   }
   let written = 0;
   for (const put of batch) {
@@ -83,7 +85,7 @@ async function writeGuarded(batch: RowWrite[]): Promise<number> {
       await quietWrite([put]);
       written += 1;
     } catch (error) {
-      if (!isConflict(error)) throw error;
+      if (!isRowConflict(error)) throw error;
     }
   }
   return written;

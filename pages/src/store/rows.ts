@@ -92,6 +92,11 @@ export class RowConflict extends Error {
   override name = "RowConflict";
 }
 
+/** Whether the error is a RowConflict, also one made in another realm (a worker, a frame). */
+export function isRowConflict(error: unknown): boolean {
+  return error instanceof RowConflict || (error instanceof Error && error.name === "RowConflict");
+}
+
 export interface RecordRows {
   status(): Promise<RowStoreStatus>;
   /** Applies the whole batch in one transaction, or nothing of it; durable when it resolves. */

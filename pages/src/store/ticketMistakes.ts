@@ -7,7 +7,7 @@ import { isSignedIn } from "./credentials";
 import { dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
 import { openRecord, queuedWrite, readRecordList, sealedPut, storedRowsOf } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
-import { RowConflict, type DayRange, type RecordRows, type RowWrite } from "./rows";
+import { isRowConflict, type DayRange, type RecordRows, type RowWrite } from "./rows";
 import { withVoid } from "../figures/dayTotal";
 import type { TicketReprint, TicketVoid, Transaction, VoidedBy, VoidReason } from "./types";
 import { VOID_REASONS } from "./types";
@@ -68,10 +68,6 @@ function checkReason(request: VoidRequest): string {
   return text;
 }
 
-function isConflict(error: unknown): boolean {
-  return error instanceof RowConflict || (error instanceof Error && error.name === "RowConflict");
-}
-
 /**
  * Voids the ticket: stores the void and takes the ticket out of its day's total, in one
  * batch. The counter voids only the local day's tickets; an older one needs a signed-in
@@ -122,7 +118,7 @@ export async function voidTicket(
         await rows.write(batch);
         return record;
       } catch (error) {
-        if (!isConflict(error) || attempt >= 3) throw error;
+        if (!isRowConflict(error) || attempt >= 3) throw error;
       }
     }
   });

@@ -8,7 +8,7 @@ import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotal
 import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
 import { recordRows } from "./rowStore";
-import { RowConflict, type DayRange, type RowWrite } from "./rows";
+import { isRowConflict, type DayRange, type RowWrite } from "./rows";
 import { emptyDayTotal, withTicket } from "../figures/dayTotal";
 import type { Transaction, TransactionInput } from "./types";
 import { openBody } from "./values";
@@ -33,10 +33,6 @@ export function ticketNumber(serialId: string, count: number): string {
 export function serialCount(plain: string | null): number {
   const taken = Number.parseInt(plain ?? "0", 10);
   return Number.isFinite(taken) && taken > 0 ? taken : 0;
-}
-
-function isConflict(error: unknown): boolean {
-  return error instanceof RowConflict || (error instanceof Error && error.name === "RowConflict");
 }
 
 /**
@@ -83,7 +79,7 @@ export function addTransaction(
         await rows.write(batch);
         return record;
       } catch (error) {
-        if (!isConflict(error)) throw error;
+        if (!isRowConflict(error)) throw error;
         if (attempt >= SERIAL_ATTEMPTS) {
           throw new Error(
             `Ticket number of ${day} not drawn: another window took numbers at the same moment ${SERIAL_ATTEMPTS} times. Press Print again.`,
@@ -142,7 +138,7 @@ export function deleteTransaction(id: string): Promise<void> {
         await rows.write(batch);
         return;
       } catch (error) {
-        if (!isConflict(error) || attempt >= SERIAL_ATTEMPTS) throw error;
+        if (!isRowConflict(error) || attempt >= SERIAL_ATTEMPTS) throw error;
       }
     }
   });
