@@ -12,6 +12,7 @@
 #include "keys/key_commands.hpp"
 #include "printing/print_commands.hpp"
 #include "records/database_folder.hpp"
+#include "records/older_rows.hpp"
 #include "records/record_commands.hpp"
 #include "records/record_service.hpp"
 
@@ -128,6 +129,10 @@ const std::vector<Command>& commandTable() {
        database,
        runOnDatabaseThread<record_query_opened>},
       {"record_count", {"kind", "fromDay", "toDay"}, database, runOnDatabaseThread<record_count>},
+      {"record_seal_older",
+       {"kind", "cursor", "limit", "passphrases"},
+       database,
+       runOnDatabaseThread<record_seal_older>},
       {"record_backup", {}, backup, runRecordBackup},
       {"check_backup_file",
        {"filename", "probeKinds"},

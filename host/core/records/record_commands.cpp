@@ -71,13 +71,10 @@ Result<json> record_read(ActiveDatabase& active, const std::string& kind, const 
   return body.value() ? json(*body.value()) : json(nullptr);
 }
 
-namespace {
-
-// A page of rows of the kind within the days, after the query's arguments are checked.
-Result<RecordPage> queryPage(ActiveDatabase& active, std::string_view command,
-                             const std::string& kind, const std::string& fromDay,
-                             const std::string& toDay, const std::string& cursor,
-                             const std::string& limit) {
+Result<RecordPage> queryRecordPage(ActiveDatabase& active, std::string_view command,
+                                   const std::string& kind, const std::string& fromDay,
+                                   const std::string& toDay, const std::string& cursor,
+                                   const std::string& limit) {
   if (auto bad = checkArgument(command, "kind", kind, kindProblem)) return *bad;
   Result<DayRange> days = dayRange(command, fromDay, toDay);
   if (!days) return Error{days.error()};
@@ -101,12 +98,11 @@ Result<RecordPage> queryPage(ActiveDatabase& active, std::string_view command,
 
 json nextJson(const RecordPage& page) { return page.next ? json(*page.next) : json(nullptr); }
 
-}  // namespace
-
 Result<json> record_query(ActiveDatabase& active, const std::string& kind,
                           const std::string& fromDay, const std::string& toDay,
                           const std::string& cursor, const std::string& limit) {
-  Result<RecordPage> page = queryPage(active, "record_query", kind, fromDay, toDay, cursor, limit);
+  Result<RecordPage> page =
+      queryRecordPage(active, "record_query", kind, fromDay, toDay, cursor, limit);
   if (!page) return Error{page.error()};
   json rows = json::array();
   for (RecordRow& row : page.value().rows) {
@@ -124,7 +120,7 @@ Result<json> record_query_opened(ActiveDatabase& active, const std::string& kind
   Result<const DataKey*> key = venueDataKey(active);
   if (!key) return Error{key.error()};
   Result<RecordPage> page =
-      queryPage(active, "record_query_opened", kind, fromDay, toDay, cursor, limit);
+      queryRecordPage(active, "record_query_opened", kind, fromDay, toDay, cursor, limit);
   if (!page) return Error{page.error()};
   json rows = json::array();
   for (RecordRow& row : page.value().rows) {

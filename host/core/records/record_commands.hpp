@@ -12,6 +12,15 @@
 
 namespace duzov {
 
+// A page of rows of the kind within the days, newest first, after `command`'s arguments are
+// checked; a failure of the database is noted on it.
+Result<RecordPage> queryRecordPage(ActiveDatabase& active, std::string_view command,
+                                   const std::string& kind, const std::string& fromDay,
+                                   const std::string& toDay, const std::string& cursor,
+                                   const std::string& limit);
+// The page's cursor for the reply: text, or null after the last page.
+json nextJson(const RecordPage& page);
+
 // {"state": "ready" | "damaged", "file": the database file, "reason": text or null}.
 Result<json> record_status(ActiveDatabase& active);
 // null; the batch's operations in one durable transaction.

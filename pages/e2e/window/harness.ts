@@ -437,9 +437,9 @@ export class WindowApp {
 
   /**
    * Kills the program with SIGKILL, as a power cut would end it (no unload, no flush), and
-   * starts it again over the same folders.
+   * starts it again over the same folders; `whileDown` runs in between.
    */
-  async killAndRestart(): Promise<void> {
+  async killAndRestart(whileDown?: () => Promise<void> | void): Promise<void> {
     const session = this.sessionNow;
     this.sessionNow = undefined;
     for (const pid of processesOf(this.exePath)) process.kill(pid, "SIGKILL");
@@ -450,6 +450,7 @@ export class WindowApp {
     );
     // The driver learns of its browser's end only when asked; the answer does not matter.
     if (session) await session.end().catch(() => null);
+    await whileDown?.();
     await this.openSession();
   }
 

@@ -23,6 +23,7 @@ export const hostCommandTable = [
   {"name":"record_query","lane":"database","args":["kind","fromDay","toDay","cursor","limit"]},
   {"name":"record_query_opened","lane":"database","args":["kind","fromDay","toDay","cursor","limit"]},
   {"name":"record_count","lane":"database","args":["kind","fromDay","toDay"]},
+  {"name":"record_seal_older","lane":"database","args":["kind","cursor","limit","passphrases"]},
   {"name":"record_backup","lane":"backup","args":[]},
   {"name":"check_backup_file","lane":"database","args":["filename","probeKinds"]},
   {"name":"restore_backup_file","lane":"database","args":["filename","kinds"]},

@@ -35,6 +35,7 @@ const REPLIES = {
   record_query: reply.rowPage,
   record_query_opened: reply.openedRowPage,
   record_count: rowCount,
+  record_seal_older: reply.olderRowsPage,
   record_backup: backupName,
   record_backup_keeping: backupName,
   count_backup_rows: rowCount,

@@ -3,7 +3,14 @@
 // The words of each shape end the error that names the command, so a host and pages of
 // different versions say which answer they disagree on.
 
-import type { OpenedRow, OpenedRowPage, RowPage, RowStoreStatus, StoredRow } from "../store/rows";
+import type {
+  OlderRowsPage,
+  OpenedRow,
+  OpenedRowPage,
+  RowPage,
+  RowStoreStatus,
+  StoredRow,
+} from "../store/rows";
 
 export interface ReplyShape<T> {
   /** What the reply should be, in words: "a list of backup files". */
@@ -73,6 +80,17 @@ export const rowStoreStatus = shape<RowStoreStatus>(
     if (state !== "ready" && state !== "damaged") return undefined;
     if (!isText(file) || !(isText(reason) || reason === null)) return undefined;
     return { state, file, reason };
+  },
+);
+
+export const olderRowsPage = shape<OlderRowsPage>(
+  "what a page of sealing did ({looked, sealed, unreadable, next})",
+  (value) => {
+    if (!isObject(value)) return undefined;
+    const { looked, sealed, unreadable, next } = value;
+    if (!isCount(looked) || !isCount(sealed) || !isCount(unreadable)) return undefined;
+    if (!(isText(next) || next === null)) return undefined;
+    return { looked, sealed, unreadable, next };
   },
 );
 

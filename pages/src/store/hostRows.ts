@@ -7,11 +7,13 @@ import {
   RowConflict,
   type DayRange,
   type RecordRows,
+  type OlderRowsPage,
   type OpenedRowPage,
   type RowPage,
   type RowQuery,
   type RowStoreStatus,
   type RowWrite,
+  type SealOlderRequest,
 } from "./rows";
 
 const CONFLICT = "conflict:";
@@ -87,6 +89,18 @@ export function createHostRows(): RecordRows {
     );
   }
 
+  async function sealOlder(request: SealOlderRequest): Promise<OlderRowsPage> {
+    checkKind(request.kind);
+    return call(() =>
+      hostCommands.record_seal_older({
+        kind: request.kind,
+        cursor: request.cursor,
+        limit: String(request.limit),
+        passphrases: JSON.stringify(request.passphrases),
+      }),
+    );
+  }
+
   async function count(kind: string, range: DayRange = {}): Promise<number> {
     checkKind(kind);
     checkDayRange(range);
@@ -95,5 +109,5 @@ export function createHostRows(): RecordRows {
     );
   }
 
-  return { status, write, read, query, queryOpened, count };
+  return { status, write, read, query, queryOpened, count, sealOlder };
 }

@@ -4,12 +4,14 @@
 // an older copy. A stop in the middle loses nothing: every row is whole under one key or the
 // other, and the next start goes on from what is left.
 
-import { quietWrite } from "./recordIo";
+import { fallbackPassphrase, storePassphrase } from "./passphrase";
+import { quietly, quietWrite } from "./recordIo";
 import { recordRows } from "./rowStore";
 import {
   RECORD_KINDS,
   isRowConflict,
   type RecordKind,
+  type RecordRows,
   type RowWrite,
   type StoredRow,
 } from "./rows";
@@ -91,8 +93,33 @@ async function writeGuarded(batch: RowWrite[]): Promise<number> {
   return written;
 }
 
+/**
+ * The host seals a page in one command, natively, on its database thread: in the write queue,
+ * so that it never lands between a read and the write that counts on it.
+ */
+async function sealKindInHost(
+  sealOlder: NonNullable<RecordRows["sealOlder"]>,
+  kind: RecordKind,
+  progress: RewriteProgress,
+): Promise<void> {
+  const passphrases = [...new Set([storePassphrase(), fallbackPassphrase])];
+  let cursor = "";
+  for (;;) {
+    const page = await quietly(() =>
+      sealOlder({ kind, cursor, limit: REWRITE_BATCH_ROWS, passphrases }),
+    );
+    progress.rewritten += page.sealed;
+    progress.unreadable += page.unreadable;
+    progress.done += page.looked;
+    announce(progress);
+    if (page.next === null) return;
+    cursor = page.next;
+  }
+}
+
 async function rewriteKind(kind: RecordKind, progress: RewriteProgress): Promise<void> {
   const rows = recordRows();
+  if (rows.sealOlder) return sealKindInHost(rows.sealOlder.bind(rows), kind, progress);
   let cursor = "";
   for (;;) {
     const page = await rows.query({ kind, cursor, limit: REWRITE_BATCH_ROWS });

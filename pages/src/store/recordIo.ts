@@ -42,7 +42,12 @@ export function writeBatch(changed: RecordKind | undefined, batch: RowWrite[]): 
  * other rows hold (a day's totals worked out again), so no screen needs to read anew.
  */
 export function quietWrite(batch: RowWrite[]): Promise<void> {
-  const run = queueTail.then(() => recordRows().write(batch));
+  return quietly((rows) => rows.write(batch));
+}
+
+/** Runs the task in the queue without announcing it: for writes that change no record's text. */
+export function quietly<T>(task: (rows: RecordRows) => Promise<T>): Promise<T> {
+  const run = queueTail.then(() => task(recordRows()));
   queueTail = run.catch(() => undefined);
   return run;
 }

@@ -79,6 +79,26 @@ export interface OpenedRowPage {
   next: string | null;
 }
 
+/** What one page of sealOlder did. */
+export interface OlderRowsPage {
+  /** Rows of the page. */
+  looked: number;
+  /** Older rows sealed again under the data key. */
+  sealed: number;
+  /** Older rows that open under none of the passphrases, left as they were. */
+  unreadable: number;
+  next: string | null;
+}
+
+export interface SealOlderRequest {
+  kind: RecordKind;
+  /** "" for the first page, else the `next` of the page before. */
+  cursor: string;
+  limit: number;
+  /** The passphrases older rows may be sealed under, tried in order. */
+  passphrases: readonly string[];
+}
+
 export interface RowStoreStatus {
   state: "ready" | "damaged";
   /** Where the rows live: the database file's path, or the browser database's name. */
@@ -110,4 +130,9 @@ export interface RecordRows {
    */
   queryOpened(query: RowQuery): Promise<OpenedRowPage>;
   count(kind: RecordKind, range?: DayRange): Promise<number>;
+  /**
+   * Where the storage holds the data key (the desktop host), it seals the older rows of a
+   * page again itself, in one transaction; absent where the page does that work.
+   */
+  sealOlder?(request: SealOlderRequest): Promise<OlderRowsPage>;
 }
