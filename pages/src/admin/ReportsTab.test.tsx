@@ -81,6 +81,21 @@ describe("the Reports tab", () => {
     expect(await listBackups()).toHaveLength(1);
   });
 
+  it("keeps the table's lines while the period is read again after a sale", async () => {
+    await sale(100);
+    await sale(200);
+    await reportsTab();
+    const lines = () => screen.queryAllByRole("button", { name: /^Delete ticket / }).length;
+    await waitFor(() => expect(lines()).toBe(2));
+    let fewest = lines();
+    const watch = new MutationObserver(() => (fewest = Math.min(fewest, lines())));
+    watch.observe(document.body, { subtree: true, childList: true });
+    await sale(300);
+    await waitFor(() => expect(lines()).toBe(3));
+    watch.disconnect();
+    expect(fewest).toBe(2);
+  });
+
   it("voids a ticket with a reason: struck through with it, out of the tiles, its row kept", async () => {
     const first = await sale(100, "upi");
     await sale(400);

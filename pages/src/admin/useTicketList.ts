@@ -2,7 +2,7 @@
 // every reading of the period (a change of the records, Refresh), asked for more as the
 // table scrolls.
 
-import { useCallback, useEffect, useMemo, useState } from "preact/hooks";
+import { useCallback, useEffect, useMemo, useRef, useState } from "preact/hooks";
 import type { PeriodDays } from "../reports";
 import type { Transaction } from "../store/types";
 import { TicketPager } from "./ticketPager";
@@ -22,6 +22,10 @@ export function useTicketList(days: PeriodDays | null, read: unknown): TicketLis
     [days?.fromDay, days?.toDay, read],
   );
   useEffect(() => () => pager?.stop(), [pager]);
+  // A new reading shows the lines of the one before until its first page is in: a sale or a
+  // void elsewhere would otherwise empty the table for a moment at every change.
+  const shown = useRef<TicketPager | null>(null);
+  if (pager === null || pager.tickets.length > 0 || pager.complete) shown.current = pager;
 
   const want = useCallback(
     (lines: number) => {
@@ -33,5 +37,5 @@ export function useTicketList(days: PeriodDays | null, read: unknown): TicketLis
     },
     [pager],
   );
-  return { tickets: pager?.tickets ?? [], want };
+  return { tickets: shown.current?.tickets ?? [], want };
 }
