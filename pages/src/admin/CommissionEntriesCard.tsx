@@ -1,3 +1,4 @@
+import { paidFromDrawer } from "../figures/drawer";
 import { formatMoney } from "../reports";
 import type { Commission } from "../store/types";
 import { EntriesCard, type EntryColumn } from "./EntriesCard";
@@ -10,6 +11,7 @@ const columns = (sym: string): EntryColumn<Commission>[] => [
   { title: "Phone", class: "wide-only", cellClass: "wide-only mono", cell: (c) => c.phone },
   { title: "Date", cell: (c) => c.date },
   { title: "Notes", class: "wide-only", cell: (c) => c.notes || "—" },
+  { title: "From the drawer", class: "wide-only", cell: (c) => (paidFromDrawer(c) ? "Yes" : "No") },
   {
     title: "Amount",
     class: "num",
@@ -48,7 +50,7 @@ export function CommissionEntriesCard({
       onDelete={onDelete}
       foot={
         <>
-          <FooterLabel text="Total" wide={4} narrow={2} />
+          <FooterLabel text="Total" wide={5} narrow={2} />
           <td class="num">{formatMoney(totalCommissions, sym)}</td>
         </>
       }

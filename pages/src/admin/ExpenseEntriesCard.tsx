@@ -1,3 +1,4 @@
+import { paidFromDrawer } from "../figures/drawer";
 import { formatMoney, type DocumentFormat } from "../reports";
 import type { Expense } from "../store/types";
 import { EntriesCard, type EntryColumn } from "./EntriesCard";
@@ -23,6 +24,7 @@ const columns = (sym: string): EntryColumn<Expense>[] => [
     cell: (e) => (e.category ? <span class="category-chip">{e.category}</span> : "—"),
   },
   { title: "Date", class: "wide-only", cell: (e) => e.date },
+  { title: "From the drawer", class: "wide-only", cell: (e) => (paidFromDrawer(e) ? "Yes" : "No") },
   {
     title: "Amount",
     class: "num",
@@ -68,7 +70,7 @@ export function ExpenseEntriesCard(props: Props) {
       onDelete={props.onDelete}
       foot={
         <>
-          <FooterLabel text="Total" wide={3} narrow={1} />
+          <FooterLabel text="Total" wide={4} narrow={1} />
           <td class="num">{formatMoney(props.totalExpenses, sym)}</td>
         </>
       }

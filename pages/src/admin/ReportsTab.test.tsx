@@ -157,6 +157,15 @@ describe("the Reports tab", () => {
       category: null,
       notes: null,
       date: new Date().toLocaleDateString("en-CA"),
+      from_drawer: false,
+    });
+    await addCommission({
+      person_name: "Ravi",
+      phone: "98",
+      currency: "INR",
+      amount: 10,
+      date: new Date().toLocaleDateString("en-CA"),
+      notes: null,
     });
     await reportsTab();
     fireEvent.click(screen.getByRole("button", { name: "Custom" }));
@@ -167,7 +176,15 @@ describe("the Reports tab", () => {
     await waitFor(() => expect(heading("All Transactions (1)")).toBeTruthy());
     expect(screen.getAllByText(/^(Adults|Children)$/, { selector: "dt" })).toHaveLength(2);
     const net = screen.getByText("Net Revenue").parentElement!;
-    expect(net.querySelector(".net-negative")?.textContent).toBe("₹-250.00");
+    expect(net.querySelector(".net-negative")?.textContent).toBe("₹-260.00");
+    // Whether each entry left the cash drawer: the expense did not, the commission did.
+    const drawerCell = (table: string) => {
+      const rows = within(screen.getByRole("table", { name: table })).getAllByRole("row");
+      const column = [...rows[0]!.children].findIndex((h) => h.textContent === "From the drawer");
+      return rows[1]!.children[column]?.textContent;
+    };
+    await waitFor(() => expect(drawerCell("Expense Entries")).toBe("No"));
+    expect(drawerCell("All Commission Entries")).toBe("Yes");
     fireEvent.click(screen.getByRole("tab", { name: "Prices" }));
     fireEvent.input(await screen.findByLabelText("Currency Symbol"), { target: { value: "$" } });
     fireEvent.click(screen.getByRole("tab", { name: "Reports" }));
