@@ -271,8 +271,15 @@ export function createBrowserRows(databaseName = "zuvo-duzov-records"): RecordRo
     return settle(db.transaction(ROWS).objectStore(ROWS).index(BY_DAY).count(positions));
   }
 
-  // The page holds the only copy of the browser's key, so its rows open in the page.
-  const queryOpened = query;
-
-  return { status, write, read, query, queryOpened, count };
+  const rows: RecordRows = {
+    status,
+    write,
+    read,
+    query,
+    // The page holds the only copy of the browser's key, so its rows open in the page: they
+    // come back as query gives them (whatever query the rows have now).
+    queryOpened: (request) => rows.query(request),
+    count,
+  };
+  return rows;
 }
