@@ -20,7 +20,7 @@ import { start, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
 import { copyFolder, exeDirOf, prepareFolder, RecordFiller, type FillShape } from "./recordsFill";
 import { reachScreen } from "./screenReached";
-import { sellOne } from "./recordsPage";
+import { sellOne, type SaleTimes } from "./recordsPage";
 
 const MILLION = Number(process.env.DUZOV_BENCH_MILLION ?? 1_000_000);
 const SMALL = Math.min(MILLION, Number(process.env.DUZOV_BENCH_SMALL ?? 100_000));
@@ -42,8 +42,8 @@ interface Store {
   tickets: number;
   folder: string;
   app?: WindowApp;
-  /** Click to print call of each measured ticket. */
-  figures: number[];
+  /** Each measured ticket's times from the click on Print. */
+  figures: SaleTimes[];
 }
 
 let root: string;
@@ -111,14 +111,20 @@ test("Print to the print call, empty against 100,000 and 1,000,000 stored", asyn
       if (round > 0) store.figures.push(took);
     }
   }
-  const empty = median(stores[0]!.figures);
-  for (const store of stores) {
-    const mid = median(store.figures);
-    report(
-      `Print → print call, ${store.name === "empty" ? "empty store" : `${store.name} tickets stored`}: ` +
-        `median ${ms(mid)} (min ${ms(Math.min(...store.figures))}, max ${ms(Math.max(...store.figures))}; ` +
-        `${store.figures.length} tickets after one unmeasured), ratio to empty ${(mid / empty).toFixed(2)} ` +
-        `(goals ≤ ${GOALS.ms} ms, ratio ≤ ${GOALS.ratio})`,
-    );
+  for (const [what, of] of [
+    ["Print → print call", (t: SaleTimes) => t.toCall],
+    ["Print → printed (the host's answer)", (t: SaleTimes) => t.toPrinted],
+  ] as const) {
+    const empty = median(stores[0]!.figures.map(of));
+    for (const store of stores) {
+      const figures = store.figures.map(of);
+      const mid = median(figures);
+      report(
+        `${what}, ${store.name === "empty" ? "empty store" : `${store.name} tickets stored`}: ` +
+          `median ${ms(mid)} (min ${ms(Math.min(...figures))}, max ${ms(Math.max(...figures))}; ` +
+          `${figures.length} tickets after one unmeasured), ratio to empty ${(mid / empty).toFixed(2)} ` +
+          `(goals ≤ ${GOALS.ms} ms, ratio ≤ ${GOALS.ratio})`,
+      );
+    }
   }
 }, 3_600_000);
