@@ -1,9 +1,12 @@
 // Whether a ticket costs more with years stored, for scripts/bench.d/print-call.sh (not part
 // of the tests): the time from the click on "Confirm and print ticket" to the page handing
-// the ticket to the host (printBridge.ts marks that moment), in the real window, with an
-// empty store, 100,000 and 1,000,000 tickets stored. The three windows run side by side and
-// take their tickets in turn, each round in another order, so a slow moment of the machine
-// falls on all three alike. Prints medians and the ratio to empty; asserts nothing.
+// the ticket to the host (printBridge.ts marks that moment), and on to the host's answer that
+// it printed, in the real window, with an empty store, 100,000 and 1,000,000 tickets stored.
+// The windows run side by side and take their tickets in turn, each round in another order,
+// so a slow moment of the machine falls on all alike. Prints medians and the ratio to empty; asserts nothing.
+//
+// A fourth window holds the 1,000,000 as just restored from a backup: without the marker that
+// no older row is left, so it pages through every row for older ones while it sells.
 //
 // Every ticket goes to GTK's "Print to File" (printToFile.ts), and the next one is sold
 // only once the host has written it, so no print waits for another.
@@ -58,14 +61,15 @@ async function timed(work: () => Promise<void>): Promise<number> {
 beforeAll(async () => {
   root = mkdtempSync(join(tmpdir(), "duzov-print-call-bench-"));
   const folder = (name: string) => join(root, name);
-  for (const [name, tickets] of [
-    ["empty", 0],
-    [count(SMALL), SMALL],
-    [count(MILLION), MILLION],
+  for (const [name, tickets, place] of [
+    ["empty", 0, "empty"],
+    [`${count(SMALL)} tickets stored`, SMALL, "small"],
+    [`${count(MILLION)} tickets stored`, MILLION, "million"],
+    [`${count(MILLION)} tickets just restored`, MILLION, "restored"],
   ] as const) {
-    stores.push({ name, tickets, folder: folder(String(tickets)), figures: [] });
+    stores.push({ name, tickets, folder: folder(place), figures: [] });
   }
-  const [empty, small, million] = stores as [Store, Store, Store];
+  const [empty, small, million, restored] = stores as [Store, Store, Store, Store];
   prepareFolder(empty.folder);
   const none = new RecordFiller(empty.folder, SHAPE);
   await none.writeStartRows();
@@ -83,13 +87,18 @@ beforeAll(async () => {
     await filler.fillTo(MILLION);
     await filler.close();
   });
+  copyFolder(million.folder, restored.folder);
+  const restore = new RecordFiller(restored.folder, SHAPE);
+  await restore.forgetOlderRowsDone();
+  await restore.close();
   report(
     `print call: stores filled through record_write (${SHAPE.perDay} tickets a past day, ${SHAPE.today} today): ` +
       `${count(SMALL)} tickets in ${s(smallMs)}, ${count(MILLION)} in ${s(smallMs + restMs)}`,
   );
 
   for (const store of stores) {
-    // The ticket printer as the first ticket's dialog would have saved it.
+    // The ticket printer as the first ticket's dialog would have saved it. The restored store
+    // starts last, so that its look through every row falls on the measured tickets.
     writeFileSync(join(exeDirOf(store.folder), "printers.json"), printToFileChoices(store.folder));
     const app = await start({ folder: store.folder });
     store.app = app;
@@ -111,19 +120,25 @@ test("Print to the print call, empty against 100,000 and 1,000,000 stored", asyn
       if (round > 0) store.figures.push(took);
     }
   }
-  for (const [what, of] of [
-    ["Print → print call", (t: SaleTimes) => t.toCall],
-    ["Print → printed (the host's answer)", (t: SaleTimes) => t.toPrinted],
+  // The printed document's own time (the PDF that "Print to File" writes) is no part of the
+  // goal in milliseconds, only of the ratio.
+  for (const [what, of, goals] of [
+    ["Print → print call", (t: SaleTimes) => t.toCall, `≤ ${GOALS.ms} ms, ratio ≤ ${GOALS.ratio}`],
+    [
+      "Print → printed (the host's answer)",
+      (t: SaleTimes) => t.toPrinted,
+      `ratio ≤ ${GOALS.ratio}`,
+    ],
   ] as const) {
     const empty = median(stores[0]!.figures.map(of));
     for (const store of stores) {
       const figures = store.figures.map(of);
       const mid = median(figures);
       report(
-        `${what}, ${store.name === "empty" ? "empty store" : `${store.name} tickets stored`}: ` +
+        `${what}, ${store.name === "empty" ? "empty store" : store.name}: ` +
           `median ${ms(mid)} (min ${ms(Math.min(...figures))}, max ${ms(Math.max(...figures))}; ` +
           `${figures.length} tickets after one unmeasured), ratio to empty ${(mid / empty).toFixed(2)} ` +
-          `(goals ≤ ${GOALS.ms} ms, ratio ≤ ${GOALS.ratio})`,
+          `(goals ${goals})`,
       );
     }
   }

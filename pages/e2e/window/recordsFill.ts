@@ -217,6 +217,16 @@ export class RecordFiller {
     await this.flush();
   }
 
+  /**
+   * Takes away the marker that no older row is left, as a restore does: the next start of the
+   * window looks at every row again, in the background, while the counter sells.
+   */
+  async forgetOlderRowsDone(): Promise<void> {
+    await this.open();
+    this.push([{ op: "delete", kind: "meta", id: OLDER_ROWS_DONE_ID }]);
+    await this.flush();
+  }
+
   /** The host's own count of the kind's rows. */
   async count(kind: string): Promise<number> {
     await this.open();
