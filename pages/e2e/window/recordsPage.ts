@@ -143,12 +143,16 @@ export async function inPage<T>(app: WindowApp, body: string, ...args: unknown[]
 }
 
 /** The 365 days up to today, as the page's calendar has them. */
-const YEAR_RANGE = `
-  const now = new Date();
-  const range = {
-    fromDay: store.localDateString(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 364)),
-    toDay: store.localDateString(now),
-  };`;
+function yearRange(app: WindowApp): Promise<{ fromDay: string; toDay: string }> {
+  return inPage(
+    app,
+    `const now = new Date();
+     return {
+       fromDay: store.localDateString(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 364)),
+       toDay: store.localDateString(now),
+     };`,
+  );
+}
 
 /**
  * getTransactions over the 365 days up to today, timed in the page, then the same
@@ -161,27 +165,29 @@ export async function yearFigures(
   runs: number,
   pageSizes: number[],
 ): Promise<YearFigures> {
+  // One range for every read, taken once: a run that passes midnight compares the same days.
+  const range = await yearRange(app);
+  const days = `${range.fromDay} to ${range.toDay}`;
   const times: number[] = [];
   let rows = 0;
-  let days = "";
   // The first run warms up and is not counted.
   for (let run = 0; run <= runs; run += 1) {
-    const [ms, read, span] = await inPage<[number, number, string]>(
+    const [ms, read] = await inPage<[number, number]>(
       app,
-      `${YEAR_RANGE}
+      `const [range] = args;
        const began = performance.now();
        const tickets = await store.getTransactions(range);
-       return [performance.now() - began, tickets.length, range.fromDay + " to " + range.toDay];`,
+       return [performance.now() - began, tickets.length];`,
+      range,
     );
     if (run > 0) times.push(ms);
-    [rows, days] = [read, span];
+    rows = read;
   }
   const bridgeMs = new Map<number, number>();
   for (const limit of pageSizes) {
     const [ms, bodies] = await inPage<[number, number]>(
       app,
-      `${YEAR_RANGE}
-       const [limit] = args;
+      `const [limit, range] = args;
        const bodies = [];
        let cursor = "";
        const began = performance.now();
@@ -196,6 +202,7 @@ export async function yearFigures(
        window.__benchBodies = bodies;
        return [ms, bodies.length];`,
       limit,
+      range,
     );
     if (bodies !== rows) throw new Error(await yearMismatch(app, bodies, rows));
     bridgeMs.set(limit, ms);
