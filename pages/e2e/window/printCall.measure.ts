@@ -23,7 +23,8 @@ import { start, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
 import { copyFolder, exeDirOf, prepareFolder, RecordFiller, type FillShape } from "./recordsFill";
 import { reachScreen } from "./screenReached";
-import { sellOne, type SaleTimes } from "./recordsPage";
+import { injectInPageStore } from "./inPageBundle";
+import { inPage, sellOne, type SaleTimes } from "./recordsPage";
 
 const MILLION = Number(process.env.DUZOV_BENCH_MILLION ?? 1_000_000);
 const SMALL = Math.min(MILLION, Number(process.env.DUZOV_BENCH_SMALL ?? 100_000));
@@ -36,6 +37,8 @@ const SHAPE: FillShape = {
   batchRows: 5_000,
 };
 const GOALS = { ms: 20, ratio: 1.1 };
+/** Round trips of each kind timed in every window, after the sales. */
+const WAITS = 20;
 const count = (n: number) => n.toLocaleString("en-US");
 const ms = (n: number) => `${n.toFixed(1)} ms`;
 const s = (n: number) => `${(n / 1000).toFixed(1)} s`;
@@ -141,5 +144,38 @@ test("Print to the print call, empty against 100,000 and 1,000,000 stored", asyn
           `(goals ${goals})`,
       );
     }
+  }
+
+  // Where a sale's time goes: it waits on the host for its reads (a close, a serial and a
+  // total, side by side) and once for its write, which is on the disk before it answers.
+  for (const store of stores) {
+    await injectInPageStore(store.app!);
+    const [read, write] = await inPage<[number, number]>(
+      store.app!,
+      `const [waits] = args;
+       const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+       const serial = store.localDateString(new Date()).replaceAll("-", "");
+       const reads = [];
+       const writes = [];
+       for (let n = 0; n < waits; n += 1) {
+         let began = performance.now();
+         await store.hostCommands.record_read({ kind: "serial", id: serial });
+         reads.push(performance.now() - began);
+         const batch = JSON.stringify([{ op: "put", kind: "meta", id: "bench-probe",
+           day: "", created: "", body: "cHJvYmU=" }]);
+         began = performance.now();
+         await store.hostCommands.record_write({ batch });
+         writes.push(performance.now() - began);
+       }
+       await store.hostCommands.record_write({ batch: JSON.stringify([
+         { op: "delete", kind: "meta", id: "bench-probe" }]) });
+       return [median(reads), median(writes)];`,
+      WAITS,
+    );
+    report(
+      `  where it goes, ${store.name === "empty" ? "empty store" : store.name}: a read through the ` +
+        `bridge (record_read of today's serial) median ${ms(read)}, a one-row write on the disk ` +
+        `(record_write) median ${ms(write)} (${WAITS} each, after the sales)`,
+    );
   }
 }, 3_600_000);
