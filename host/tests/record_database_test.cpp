@@ -441,7 +441,7 @@ std::vector<std::string> queryPlan(SqliteConnection& connection, const std::stri
 constexpr const char* kToday = "2024-05-20";
 
 // A store whose today holds `todays` tickets (with the day's serial and total), after `pastDays`
-// days of 40 tickets, a commission and an expense each, as a venue's years pile up.
+// closed days of 40 tickets, a commission and an expense each, as a venue's years pile up.
 std::unique_ptr<RecordDatabase> storeWithHistory(const fs::path& file, int pastDays, int todays) {
   std::unique_ptr<RecordDatabase> db = std::move(RecordDatabase::open(file).value());
   // Distinct days before kToday: 28 to a month, from 2021.
@@ -462,6 +462,8 @@ std::unique_ptr<RecordDatabase> storeWithHistory(const fs::path& file, int pastD
     batch.push_back(put("expense", "e" + std::to_string(++id), date, "RW50cnk="));
     batch.push_back(put("serial", compact, date, "U2VyaWFs"));
     batch.push_back(put("day_total", compact, date, "VG90YWw="));
+    if (date != kToday)
+      batch.push_back(put("day_close", "z" + std::to_string(++id), date, "Q2xvc2U="));
   };
   for (int n = 0; n < pastDays; ++n) day(pastDay(n), 40);
   day(kToday, todays);
@@ -471,17 +473,20 @@ std::unique_ptr<RecordDatabase> storeWithHistory(const fs::path& file, int pastD
 }
 
 // What the counter asks of the database for one ticket, in its order (pages: store/tickets.ts
-// addTransaction, then counter/dayCache.ts ticketsOnTop): the day's serial and total, the batch
-// of serial, ticket and total under their guards, then the day's newest tickets and its count.
+// addTransaction, then counter/dayCache.ts ticketsOnTop): the day's closes and reopens, serial
+// and total, the batch of serial, ticket and total under their guards, then the day's newest
+// tickets and its count.
 std::vector<RunStatement> sellOneTicket(RecordDatabase& db) {
   StatementLog log(db.connection());
+  const DayRange today{kToday, kToday};
+  EXPECT_TRUE(db.query("day_close", today, std::nullopt, 1000).ok());
+  EXPECT_TRUE(db.query("day_reopen", today, std::nullopt, 1000).ok());
   const std::optional<std::string> serial = db.read("serial", "20240520").value();
   const std::optional<std::string> total = db.read("day_total", "20240520").value();
   const Status sold = db.apply({guarded(put("serial", "20240520", kToday, "U2VyaWFsMg=="), serial),
                                 put("transaction", "sold", kToday, "U29sZA=="),
                                 guarded(put("day_total", "20240520", kToday, "VG90YWwy"), total)});
   EXPECT_TRUE(sold.ok()) << sold.error();
-  const DayRange today{kToday, kToday};
   EXPECT_TRUE(db.query("transaction", today, std::nullopt, 16).ok());
   EXPECT_TRUE(db.count("transaction", today).ok());
   return log.take();
@@ -513,8 +518,9 @@ TEST(TicketPathStatements, UseAnIndexAndTouchTheSameRowsWithYearsStoredAsWithNon
       }
     }
   }
-  // Reads of serial and total, the guards, the upserts' conflict targets, the page, the count.
-  EXPECT_GE(searches, 5);
+  // The closes and reopens, reads of serial and total, the guards, the upserts' conflict
+  // targets, the page, the count.
+  EXPECT_GE(searches, 7);
 }
 
 }  // namespace

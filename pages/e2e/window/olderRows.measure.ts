@@ -13,7 +13,7 @@ import { start, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
 import { exeDirOf, prepareFolder, RecordFiller } from "./recordsFill";
 import { median, report } from "./benchReport";
-import { sellOne } from "./recordsPage";
+import { sellOne, type SaleTimes } from "./recordsPage";
 import { keepRecoveryKey } from "./ticketPrinter";
 
 const OLDER = Number(process.env.DUZOV_BENCH_OLDER ?? 1_000_000);
@@ -46,9 +46,13 @@ async function rewriteDone(window: WindowApp): Promise<boolean> {
 
 const sleep = (ms: number) => new Promise((resume) => setTimeout(resume, ms));
 
-function describeSales(sales: number[]): string {
+function describeSales(sales: SaleTimes[]): string {
   if (sales.length === 0) return "none";
-  return `median ${ms(median(sales))}, max ${ms(Math.max(...sales))} (${sales.length} tickets)`;
+  const [toCall, toPrinted] = [sales.map((t) => t.toCall), sales.map((t) => t.toPrinted)];
+  return (
+    `to the print call median ${ms(median(toCall))}, max ${ms(Math.max(...toCall))}; ` +
+    `to printed median ${ms(median(toPrinted))}, max ${ms(Math.max(...toPrinted))} (${sales.length} tickets)`
+  );
 }
 
 test(`${count(OLDER)} older tickets sealed again under the data key while the counter sells`, async () => {
@@ -72,14 +76,14 @@ test(`${count(OLDER)} older tickets sealed again under the data key while the co
   app = await start({ folder });
   await keepRecoveryKey(app);
   const began = performance.now();
-  const during: number[] = [];
+  const during: SaleTimes[] = [];
   while (!(await rewriteDone(app))) {
     const saleStarted = performance.now();
     during.push(await sellOne(app, folder));
     await sleep(Math.max(0, SALE_EVERY_MS - (performance.now() - saleStarted)));
   }
   const rewriteMs = performance.now() - began;
-  const after: number[] = [];
+  const after: SaleTimes[] = [];
   for (let sold = 0; sold < SALES_AFTER; sold += 1) after.push(await sellOne(app, folder));
 
   report(
@@ -88,7 +92,7 @@ test(`${count(OLDER)} older tickets sealed again under the data key while the co
       `(${count(Math.round(OLDER / (rewriteMs / 1000)))} rows/s; polled between sales, so up to one sale late)`,
   );
   report(
-    `  Print → print call during the rewrite (a sale every ${s(SALE_EVERY_MS)}): ${describeSales(during)}; ` +
+    `  Print during the rewrite (a sale every ${s(SALE_EVERY_MS)}): ${describeSales(during)}; ` +
       `after it: ${describeSales(after)}`,
   );
 }, 3_600_000);

@@ -1,9 +1,12 @@
 // Whether a ticket costs more with years stored, for scripts/bench.d/print-call.sh (not part
 // of the tests): the time from the click on "Confirm and print ticket" to the page handing
-// the ticket to the host (printBridge.ts marks that moment), in the real window, with an
-// empty store, 100,000 and 1,000,000 tickets stored. The three windows run side by side and
-// take their tickets in turn, each round in another order, so a slow moment of the machine
-// falls on all three alike. Prints medians and the ratio to empty; asserts nothing.
+// the ticket to the host (printBridge.ts marks that moment), and on to the host's answer that
+// it printed, in the real window, with an empty store, 100,000 and 1,000,000 tickets stored.
+// The windows run side by side and take their tickets in turn, each round in another order,
+// so a slow moment of the machine falls on all alike. Prints medians and the ratio to empty; asserts nothing.
+//
+// A fourth window holds the 1,000,000 as just restored from a backup: without the marker that
+// no older row is left, so it pages through every row for older ones while it sells.
 //
 // Every ticket goes to GTK's "Print to File" (printToFile.ts), and the next one is sold
 // only once the host has written it, so no print waits for another.
@@ -20,7 +23,8 @@ import { start, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
 import { copyFolder, exeDirOf, prepareFolder, RecordFiller, type FillShape } from "./recordsFill";
 import { reachScreen } from "./screenReached";
-import { sellOne } from "./recordsPage";
+import { injectInPageStore } from "./inPageBundle";
+import { inPage, sellOne, type SaleTimes } from "./recordsPage";
 
 const MILLION = Number(process.env.DUZOV_BENCH_MILLION ?? 1_000_000);
 const SMALL = Math.min(MILLION, Number(process.env.DUZOV_BENCH_SMALL ?? 100_000));
@@ -33,6 +37,8 @@ const SHAPE: FillShape = {
   batchRows: 5_000,
 };
 const GOALS = { ms: 20, ratio: 1.1 };
+/** Round trips of each kind timed in every window, after the sales. */
+const WAITS = 20;
 const count = (n: number) => n.toLocaleString("en-US");
 const ms = (n: number) => `${n.toFixed(1)} ms`;
 const s = (n: number) => `${(n / 1000).toFixed(1)} s`;
@@ -42,8 +48,8 @@ interface Store {
   tickets: number;
   folder: string;
   app?: WindowApp;
-  /** Click to print call of each measured ticket. */
-  figures: number[];
+  /** Each measured ticket's times from the click on Print. */
+  figures: SaleTimes[];
 }
 
 let root: string;
@@ -58,14 +64,15 @@ async function timed(work: () => Promise<void>): Promise<number> {
 beforeAll(async () => {
   root = mkdtempSync(join(tmpdir(), "duzov-print-call-bench-"));
   const folder = (name: string) => join(root, name);
-  for (const [name, tickets] of [
-    ["empty", 0],
-    [count(SMALL), SMALL],
-    [count(MILLION), MILLION],
+  for (const [name, tickets, place] of [
+    ["empty", 0, "empty"],
+    [`${count(SMALL)} tickets stored`, SMALL, "small"],
+    [`${count(MILLION)} tickets stored`, MILLION, "million"],
+    [`${count(MILLION)} tickets just restored`, MILLION, "restored"],
   ] as const) {
-    stores.push({ name, tickets, folder: folder(String(tickets)), figures: [] });
+    stores.push({ name, tickets, folder: folder(place), figures: [] });
   }
-  const [empty, small, million] = stores as [Store, Store, Store];
+  const [empty, small, million, restored] = stores as [Store, Store, Store, Store];
   prepareFolder(empty.folder);
   const none = new RecordFiller(empty.folder, SHAPE);
   await none.writeStartRows();
@@ -83,13 +90,18 @@ beforeAll(async () => {
     await filler.fillTo(MILLION);
     await filler.close();
   });
+  copyFolder(million.folder, restored.folder);
+  const restore = new RecordFiller(restored.folder, SHAPE);
+  await restore.forgetOlderRowsDone();
+  await restore.close();
   report(
     `print call: stores filled through record_write (${SHAPE.perDay} tickets a past day, ${SHAPE.today} today): ` +
       `${count(SMALL)} tickets in ${s(smallMs)}, ${count(MILLION)} in ${s(smallMs + restMs)}`,
   );
 
   for (const store of stores) {
-    // The ticket printer as the first ticket's dialog would have saved it.
+    // The ticket printer as the first ticket's dialog would have saved it. The restored store
+    // starts last, so that its look through every row falls on the measured tickets.
     writeFileSync(join(exeDirOf(store.folder), "printers.json"), printToFileChoices(store.folder));
     const app = await start({ folder: store.folder });
     store.app = app;
@@ -111,14 +123,59 @@ test("Print to the print call, empty against 100,000 and 1,000,000 stored", asyn
       if (round > 0) store.figures.push(took);
     }
   }
-  const empty = median(stores[0]!.figures);
+  // The printed document's own time (the PDF that "Print to File" writes) is no part of the
+  // goal in milliseconds, only of the ratio.
+  for (const [what, of, goals] of [
+    ["Print → print call", (t: SaleTimes) => t.toCall, `≤ ${GOALS.ms} ms, ratio ≤ ${GOALS.ratio}`],
+    [
+      "Print → printed (the host's answer)",
+      (t: SaleTimes) => t.toPrinted,
+      `ratio ≤ ${GOALS.ratio}`,
+    ],
+  ] as const) {
+    const empty = median(stores[0]!.figures.map(of));
+    for (const store of stores) {
+      const figures = store.figures.map(of);
+      const mid = median(figures);
+      report(
+        `${what}, ${store.name === "empty" ? "empty store" : store.name}: ` +
+          `median ${ms(mid)} (min ${ms(Math.min(...figures))}, max ${ms(Math.max(...figures))}; ` +
+          `${figures.length} tickets after one unmeasured), ratio to empty ${(mid / empty).toFixed(2)} ` +
+          `(goals ${goals})`,
+      );
+    }
+  }
+
+  // Where a sale's time goes: it waits on the host for its reads (a close, a serial and a
+  // total, side by side) and once for its write, which is on the disk before it answers.
   for (const store of stores) {
-    const mid = median(store.figures);
+    await injectInPageStore(store.app!);
+    const [read, write] = await inPage<[number, number]>(
+      store.app!,
+      `const [waits] = args;
+       const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+       const serial = store.localDateString(new Date()).replaceAll("-", "");
+       const reads = [];
+       const writes = [];
+       for (let n = 0; n < waits; n += 1) {
+         let began = performance.now();
+         await store.hostCommands.record_read({ kind: "serial", id: serial });
+         reads.push(performance.now() - began);
+         const batch = JSON.stringify([{ op: "put", kind: "meta", id: "bench-probe",
+           day: "", created: "", body: "cHJvYmU=" }]);
+         began = performance.now();
+         await store.hostCommands.record_write({ batch });
+         writes.push(performance.now() - began);
+       }
+       await store.hostCommands.record_write({ batch: JSON.stringify([
+         { op: "delete", kind: "meta", id: "bench-probe" }]) });
+       return [median(reads), median(writes)];`,
+      WAITS,
+    );
     report(
-      `Print → print call, ${store.name === "empty" ? "empty store" : `${store.name} tickets stored`}: ` +
-        `median ${ms(mid)} (min ${ms(Math.min(...store.figures))}, max ${ms(Math.max(...store.figures))}; ` +
-        `${store.figures.length} tickets after one unmeasured), ratio to empty ${(mid / empty).toFixed(2)} ` +
-        `(goals ≤ ${GOALS.ms} ms, ratio ≤ ${GOALS.ratio})`,
+      `  where it goes, ${store.name === "empty" ? "empty store" : store.name}: a read through the ` +
+        `bridge (record_read of today's serial) median ${ms(read)}, a one-row write on the disk ` +
+        `(record_write) median ${ms(write)} (${WAITS} each, after the sales)`,
     );
   }
 }, 3_600_000);

@@ -31,7 +31,7 @@ import {
   type FillShape,
 } from "./recordsFill";
 import { median, report } from "./benchReport";
-import { inPage, printFigures, yearFigures, type YearFigures } from "./recordsPage";
+import { inPage, printFigures, yearFigures, type SaleTimes, type YearFigures } from "./recordsPage";
 
 const MILLION = Number(process.env.DUZOV_BENCH_MILLION ?? 1_000_000);
 const SMALL = Math.min(MILLION, Number(process.env.DUZOV_BENCH_SMALL ?? 100_000));
@@ -134,10 +134,14 @@ async function openWindow(folder: string): Promise<WindowApp> {
   }
 }
 
-function reportPrints(stored: number, figures: number[]): void {
+function reportPrints(stored: number, sales: SaleTimes[]): void {
+  const spread = (figures: number[]) =>
+    `median ${ms(median(figures))} (min ${ms(Math.min(...figures))}, max ${ms(Math.max(...figures))})`;
   report(
-    `Print → print call (the page hands the ticket to the host), ${count(stored)} tickets stored: median ${ms(median(figures))} ` +
-      `(min ${ms(Math.min(...figures))}, max ${ms(Math.max(...figures))}; ${figures.length} tickets after one unmeasured; goal ≤ ${GOALS.printMs} ms)`,
+    `Print → print call (the page hands the ticket to the host), ${count(stored)} tickets stored: ` +
+      `${spread(sales.map((t) => t.toCall))}; Print → printed (the host's answer) ` +
+      `${spread(sales.map((t) => t.toPrinted))}; ${sales.length} tickets after one unmeasured; ` +
+      `goal ≤ ${GOALS.printMs} ms to the print call`,
   );
 }
 

@@ -22,6 +22,7 @@ const { adoptDataKey } = await import("../../src/store/dataKey");
 const { importDataKey, sealRecord } = await import("../../src/store/sealedRecord");
 const { devicePut } = await import("../../src/store/deviceIdentity");
 const { SEED_IMPORT_ID } = await import("../../src/store/seedImport");
+const { OLDER_ROWS_DONE_ID } = await import("../../src/store/olderRows");
 const { serialIdOf, ticketNumber } = await import("../../src/store/tickets");
 const { localDateString } = await import("../../src/store/calendar");
 const { startCommandPipe } = await import("../../src/testing/commandPipe");
@@ -172,7 +173,9 @@ export class RecordFiller {
 
   /**
    * The device row, the import marker and the key's check row, as the program writes them
-   * at its first start.
+   * at its first start; and, for rows sealed under the data key, the marker that no older row
+   * is left, as that start leaves it, so the window does not page through every row for
+   * older ones while it sells.
    */
   async writeStartRows(): Promise<void> {
     await this.open();
@@ -188,8 +191,11 @@ export class RecordFiller {
       created: "",
       body: check,
     };
+    const olderDone = JSON.stringify({ at, done: 0, total: 0, rewritten: 0, finished: true });
     this.push([
-      ...(this.shape.older ? [] : [checkRow]),
+      ...(this.shape.older
+        ? []
+        : [checkRow, await this.put("meta", OLDER_ROWS_DONE_ID, olderDone, { expect: null })]),
       devicePut(BENCH_DEVICE_ID, null),
       await this.put("meta", SEED_IMPORT_ID, marker, { created: at, expect: null }),
     ]);
@@ -208,6 +214,16 @@ export class RecordFiller {
       this.tickets += count;
       if (this.batch.length >= this.shape.batchRows) await this.send(this.shape.batchRows);
     }
+    await this.flush();
+  }
+
+  /**
+   * Takes away the marker that no older row is left, as a restore does: the next start of the
+   * window looks at every row again, in the background, while the counter sells.
+   */
+  async forgetOlderRowsDone(): Promise<void> {
+    await this.open();
+    this.push([{ op: "delete", kind: "meta", id: OLDER_ROWS_DONE_ID }]);
     await this.flush();
   }
 

@@ -11,66 +11,81 @@ import { IN_PAGE_STORE } from "./inPageBundle";
 import { pdfWhole } from "./ticketPrinter";
 
 const CONFIRM = 'button[aria-label^="Confirm and print ticket"]';
-/** printBridge.ts's PRINT_CALL_MARK (the page's modules are not loaded here). */
-const PRINT_CALL_MARK = "duzov:print-call";
+/** printBridge.ts's PRINT_CALL_MARK and PRINT_ANSWER_MARK (the page's modules are not loaded here). */
+const PRINT_MARKS = { call: "duzov:print-call", answer: "duzov:print-answer" };
 
 /**
  * The page's clock at each click on the confirmation's Print (a capturing listener, before
- * the dialog's own handler) and at each ticket's print call (the mark printBridge.ts puts on
- * the page's timeline), in window.__printCalls.
+ * the dialog's own handler), at each ticket's print call and at the host's answer that it
+ * printed (the marks printBridge.ts puts on the page's timeline), in window.__printCalls.
  */
 const watchPrintCalls = `
   if (window.__printCalls) return;
-  const bench = { clicks: [], calls: [] };
+  const bench = { clicks: [], calls: [], answers: [] };
   window.__printCalls = bench;
   document.addEventListener("click", (event) => {
     if (event.target instanceof Element && event.target.closest(arguments[0])) bench.clicks.push(performance.now());
   }, true);
   new PerformanceObserver((list) => {
     for (const mark of list.getEntries()) {
-      if (mark.name === arguments[1] && mark.detail === "ticket") bench.calls.push(mark.startTime);
+      if (mark.detail !== "ticket") continue;
+      if (mark.name === arguments[1].call) bench.calls.push(mark.startTime);
+      if (mark.name === arguments[1].answer) bench.answers.push(mark.startTime);
     }
   }).observe({ type: "mark" });`;
 
+/** One sale's times from the click on Print, in milliseconds of the page's clock. */
+export interface SaleTimes {
+  /** To the page handing the ticket to the host. */
+  toCall: number;
+  /** To the host's answer that the ticket is printed: the whole sale as the operator waits it. */
+  toPrinted: number;
+}
+
 /**
  * Sells one one-person ticket through the screen (Increase, Generate, Print) in a window
- * whose ticket printer is "Print to File" into `folder` (printToFile.ts); resolves with the
- * time from the click on Print to the print call, once the host has printed the ticket, so
- * the next sale waits for no print.
+ * whose ticket printer is "Print to File" into `folder` (printToFile.ts); resolves once the
+ * host has printed the ticket, so the next sale waits for no print.
  */
-export async function sellOne(app: WindowApp, folder: string): Promise<number> {
-  await app.executeScript(watchPrintCalls, CONFIRM, PRINT_CALL_MARK);
+export async function sellOne(app: WindowApp, folder: string): Promise<SaleTimes> {
+  await app.executeScript(watchPrintCalls, CONFIRM, PRINT_MARKS);
   const pdf = join(folder, "ticket.pdf");
   rmSync(pdf, { force: true });
-  const before = await app.executeScript<number>("return window.__printCalls.calls.length;");
+  const before = await app.executeScript<number>("return window.__printCalls.answers.length;");
   await app.click(await app.waitForElement(COUNTER_READY));
   await app.click(await app.waitForElement('button[aria-label^="Generate and print ticket"]'));
   await app.click(await app.waitForElement(CONFIRM));
   await waitUntil(
-    "the ticket's print call",
+    "the host's answer to the ticket's print",
     () =>
-      app.executeScript<boolean>("return window.__printCalls.calls.length > arguments[0];", before),
+      app.executeScript<boolean>(
+        "return window.__printCalls.answers.length > arguments[0];",
+        before,
+      ),
     30_000,
     10,
   );
   await waitUntil(`the printed ticket ${pdf}`, () => pdfWhole(pdf), 30_000, 10);
-  const [clicks, calls] = await app.executeScript<[number[], number[]]>(
-    "return [window.__printCalls.clicks, window.__printCalls.calls];",
+  const { clicks, calls, answers } = await app.executeScript<Record<string, number[]>>(
+    "return window.__printCalls;",
   );
-  if (clicks.length !== calls.length) {
-    throw new Error(`${clicks.length} clicks on Print but ${calls.length} print calls`);
+  if (clicks!.length !== calls!.length || calls!.length !== answers!.length) {
+    throw new Error(
+      `${clicks!.length} clicks on Print, ${calls!.length} print calls, ${answers!.length} answers`,
+    );
   }
-  return calls.at(-1)! - clicks.at(-1)!;
+  const clicked = clicks!.at(-1)!;
+  return { toCall: calls!.at(-1)! - clicked, toPrinted: answers!.at(-1)! - clicked };
 }
 
-/** One unmeasured sale, then `tickets` measured ones: click on Print to the print call. */
+/** One unmeasured sale, then `tickets` measured ones. */
 export async function printFigures(
   app: WindowApp,
   folder: string,
   tickets: number,
-): Promise<number[]> {
+): Promise<SaleTimes[]> {
   await sellOne(app, folder);
-  const figures: number[] = [];
+  const figures: SaleTimes[] = [];
   for (let sold = 0; sold < tickets; sold += 1) figures.push(await sellOne(app, folder));
   return figures;
 }
@@ -128,12 +143,16 @@ export async function inPage<T>(app: WindowApp, body: string, ...args: unknown[]
 }
 
 /** The 365 days up to today, as the page's calendar has them. */
-const YEAR_RANGE = `
-  const now = new Date();
-  const range = {
-    fromDay: store.localDateString(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 364)),
-    toDay: store.localDateString(now),
-  };`;
+function yearRange(app: WindowApp): Promise<{ fromDay: string; toDay: string }> {
+  return inPage(
+    app,
+    `const now = new Date();
+     return {
+       fromDay: store.localDateString(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 364)),
+       toDay: store.localDateString(now),
+     };`,
+  );
+}
 
 /**
  * getTransactions over the 365 days up to today, timed in the page, then the same
@@ -146,27 +165,29 @@ export async function yearFigures(
   runs: number,
   pageSizes: number[],
 ): Promise<YearFigures> {
+  // One range for every read, taken once: a run that passes midnight compares the same days.
+  const range = await yearRange(app);
+  const days = `${range.fromDay} to ${range.toDay}`;
   const times: number[] = [];
   let rows = 0;
-  let days = "";
   // The first run warms up and is not counted.
   for (let run = 0; run <= runs; run += 1) {
-    const [ms, read, span] = await inPage<[number, number, string]>(
+    const [ms, read] = await inPage<[number, number]>(
       app,
-      `${YEAR_RANGE}
+      `const [range] = args;
        const began = performance.now();
        const tickets = await store.getTransactions(range);
-       return [performance.now() - began, tickets.length, range.fromDay + " to " + range.toDay];`,
+       return [performance.now() - began, tickets.length];`,
+      range,
     );
     if (run > 0) times.push(ms);
-    [rows, days] = [read, span];
+    rows = read;
   }
   const bridgeMs = new Map<number, number>();
   for (const limit of pageSizes) {
     const [ms, bodies] = await inPage<[number, number]>(
       app,
-      `${YEAR_RANGE}
-       const [limit] = args;
+      `const [limit, range] = args;
        const bodies = [];
        let cursor = "";
        const began = performance.now();
@@ -181,6 +202,7 @@ export async function yearFigures(
        window.__benchBodies = bodies;
        return [ms, bodies.length];`,
       limit,
+      range,
     );
     if (bodies !== rows) throw new Error(await yearMismatch(app, bodies, rows));
     bridgeMs.set(limit, ms);

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { addCommission, addExpense, addTransaction, type NewTransaction } from "../store";
 import { freshStore } from "../testing/freshStore";
+import { recordRows } from "../store/rowStore";
 import { readPeriodRecords, type PeriodChoice } from "./periodRecords";
 
 const originalTz = process.env.TZ;
@@ -110,4 +111,28 @@ describe("what the Reports tab shows of a period", () => {
     ]);
     expect(records.expenses.map((e) => e.description)).toEqual(["Ice"]);
   });
+
+  it.each([
+    ["its stored total", false],
+    // As a fill, a restored document or an older version leaves a day: tickets, no total.
+    ["no stored total", true],
+  ])(
+    "counts a ticket sold after the period was read, on a day with %s",
+    async (_day, withoutTotal) => {
+      await venueYear();
+      if (withoutTotal) {
+        await recordRows().write([{ op: "delete", kind: "day_total", id: "20260318" }]);
+      }
+      const before = await readPeriodRecords(choice("year"), { now: NOW });
+      expect(before.summary.total_transactions).toBe(6);
+
+      await ticket("2026-03-18T14:59:40", 1, 0, "cash");
+      for (const period of ["today", "year"] as const) {
+        const after = await readPeriodRecords(choice(period), { now: NOW });
+        expect(after.summary.total_transactions).toBe(period === "today" ? 3 : 7);
+        expect(after.summary.total_revenue).toBe(period === "today" ? 500 : 1300);
+        expect(after.storedTickets).toBe(8);
+      }
+    },
+  );
 });

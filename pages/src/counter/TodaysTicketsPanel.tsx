@@ -1,12 +1,13 @@
 import { Copy, ListOrdered, Search } from "lucide-preact";
-import { useState } from "preact/hooks";
+import { useRef, useState } from "preact/hooks";
 import { voidReasonText } from "../store";
+import { localDateString } from "../store/calendar";
 import { formatMoney } from "../reports/text";
 import type { Settings, TicketVoid, Transaction } from "../store/types";
+import { updateDay, type DayCache } from "./dayCache";
 import { useFollowChanges } from "./followChanges";
 import { PrintProblem } from "./PrintProblem";
 import { ReprintNoticeLine } from "./ReprintNoticeLine";
-import { readSettings, readTodaysTickets, readTodaysVoids } from "./todayRecords";
 import { usePrintJobs } from "./usePrintJobs";
 import { useReprint } from "./useReprint";
 import { VoidTicketDialog, type VoidChoice } from "../frame/VoidTicketDialog";
@@ -38,17 +39,13 @@ export function TodaysTicketsPanel() {
   const printing = usePrintJobs();
   const reprints = useReprint(today?.settings ?? null, printing);
 
+  // After a sale only the newest tickets are read and opened, not the whole day again: the
+  // list costs a sale the same at its first ticket as at its thousandth.
+  const held = useRef<DayCache | null>(null);
   useFollowChanges(
-    async () => {
-      const [settings, tickets, voids] = await Promise.all([
-        readSettings(),
-        readTodaysTickets(),
-        readTodaysVoids(),
-      ]);
-      return { settings, tickets, voids };
-    },
-    setToday,
-    (kind) => SHOWN_KINDS.has(kind),
+    async (changes) => (held.current = await updateDay(held.current, changes)),
+    ({ settings, transactions, voids }) => setToday({ settings, tickets: transactions, voids }),
+    (kind) => SHOWN_KINDS.has(kind) || held.current?.day !== localDateString(),
   );
 
   const closeVoid = () => {

@@ -1,6 +1,11 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { PRINT_CALL_MARK, printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
+import {
+  PRINT_ANSWER_MARK,
+  PRINT_CALL_MARK,
+  printDocumentOnHost,
+  printWindowPageOnHost,
+} from "./printBridge";
 
 function hostAnswering(answer: () => Promise<unknown>) {
   const invoke = vi.fn((_command: string, _args?: Record<string, string>) => answer());
@@ -67,5 +72,25 @@ describe("the print commands", () => {
     await printDocumentOnHost("ticket", "<p>1</p>", "saved", 80);
     await printDocumentOnHost("summary", "<p>2</p>", "saved", 80);
     expect(marksAtCall).toEqual([["ticket"], ["summary"]]);
+  });
+
+  it.each([
+    ["printed", () => Promise.resolve({ printed: true, printer: "P" })],
+    // eslint-disable-next-line @typescript-eslint/prefer-promise-reject-errors -- the host rejects with its error text, a string
+    ["refused", () => Promise.reject("Printer P not found")],
+  ])("marks the host's answer after the call once the print is %s", async (_how, answer) => {
+    let answeredBeforeReply = 0;
+    hostAnswering(() => {
+      answeredBeforeReply = performance.getEntriesByName(PRINT_ANSWER_MARK).length;
+      return answer();
+    });
+    performance.clearMarks(PRINT_ANSWER_MARK);
+    await printDocumentOnHost("ticket", "<p>1</p>", "saved", 80);
+    const [call] = performance.getEntriesByName(PRINT_CALL_MARK);
+    const answered = performance.getEntriesByName(PRINT_ANSWER_MARK);
+    expect(answeredBeforeReply).toBe(0);
+    expect(answered).toHaveLength(1);
+    expect(answered[0]!.startTime).toBeGreaterThanOrEqual(call!.startTime);
+    expect((answered[0] as PerformanceMark).detail).toBe("ticket");
   });
 });

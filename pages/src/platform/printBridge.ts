@@ -11,9 +11,16 @@ import type { PrintKind, PrinterSource, PrintOutcome } from "./printing";
  */
 export const PRINT_CALL_MARK = "duzov:print-call";
 
-function markPrintCall(kind: PrintKind): void {
-  performance.clearMarks(PRINT_CALL_MARK);
-  performance.mark(PRINT_CALL_MARK, { detail: kind });
+/**
+ * The mark at the moment the host answers that it printed the document (the job is with the
+ * printer) or did not: the end of a sale as the operator meets it, whatever the host did
+ * after the print call.
+ */
+export const PRINT_ANSWER_MARK = "duzov:print-answer";
+
+function markPrint(mark: string, kind: PrintKind): void {
+  performance.clearMarks(mark);
+  performance.mark(mark, { detail: kind });
 }
 
 /** The host's refusal is its text; a reply the pages cannot read is an Error. */
@@ -36,7 +43,7 @@ export async function printDocumentOnHost(
 ): Promise<PrintOutcome> {
   const length = lengthMm !== undefined && Number.isFinite(lengthMm) && lengthMm > 0;
   try {
-    markPrintCall(kind);
+    markPrint(PRINT_CALL_MARK, kind);
     return outcomeOf(
       await hostCommands.print_document({
         kind,
@@ -47,6 +54,8 @@ export async function printDocumentOnHost(
     );
   } catch (error) {
     return { kind: "failed", reason: reasonOf(error) };
+  } finally {
+    markPrint(PRINT_ANSWER_MARK, kind);
   }
 }
 

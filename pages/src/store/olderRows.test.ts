@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { faultyRows, refuseTimes } from "../testing/faultyRows";
 import { freshStore, type FreshStore } from "../testing/freshStore";
 import { sealWithPassphrase } from "./envelope";
@@ -14,7 +14,7 @@ import { setRecordRows } from "./rowStore";
 import type { RecordKind, RowWrite } from "./rows";
 import { fallbackPassphrase } from "./secrets";
 import { isSealedRecord } from "./sealedRecord";
-import { getTransactions } from "./tickets";
+import { addTransaction, getTransactions } from "./tickets";
 import { openBody, sealBody } from "./values";
 
 const DEVICE = "5e1d2c3b-4a59-4687-9a0b-1c2d3e4f5a6b";
@@ -130,4 +130,56 @@ describe("older rows sealed again under the data key", () => {
     expect(await rewriteOlderRows()).toMatchObject({ total: 0, finished: true });
     expect(queried).toBe(0);
   });
+
+  it("let a sale go first: a ticket sold while a restored year is paged through waits for no more of its pages", async () => {
+    // A restore brought back a copy already under the key: nothing to write, every row to look at.
+    const writes: RowWrite[] = [];
+    for (let i = 0; i < REWRITE_BATCH_ROWS * 6; i++) {
+      const text = JSON.stringify({ id: `t${i}`, total_amount: 50 });
+      const body = await sealBody("transaction", `t${i}`, text);
+      writes.push({
+        op: "put",
+        kind: "transaction",
+        id: `t${i}`,
+        day: "2025-03-14",
+        created: "",
+        body,
+      });
+    }
+    await store.rows.write(writes);
+    const rows = faultyRows(store.rows);
+    // Each of the rewrite's pages (they read every day, the sale's own reads name one) takes a
+    // moment, and the sale's write a longer one, as the disk's flush does.
+    const pages: string[] = [];
+    rows.query = async (query) => {
+      if (!query.fromDay) {
+        pages.push(query.kind);
+        await new Promise((resolve) => setTimeout(resolve, 2));
+      }
+      return store.rows.query(query);
+    };
+    rows.beforeWrite = () => new Promise((resolve) => setTimeout(resolve, 300));
+    setRecordRows(rows);
+    const rewrite = rewriteOlderRows();
+    await vi.waitFor(() => expect(pages).toContain("transaction"));
+
+    const pagesBefore = pages.length;
+    const sold = await addTransaction({
+      transaction_date: "2025-03-15T10:00:00.000Z",
+      member_count: 1,
+      member_price: 100,
+      total_amount: 100,
+      currency: "INR",
+      payment_method: "cash",
+      notes: null,
+    });
+    const pagesDuringSale = pages.length - pagesBefore;
+    const progress = await rewrite;
+
+    expect(pagesDuringSale).toBeLessThanOrEqual(1);
+    // The rewrite still looked at every row, and the sale is stored under the key.
+    expect(progress).toMatchObject({ finished: true, rewritten: 0 });
+    expect(progress.done).toBeGreaterThanOrEqual(REWRITE_BATCH_ROWS * 6);
+    expect((await getTransactions()).map((t) => t.id)).toContain(sold.id);
+  }, 30_000);
 });

@@ -5,7 +5,7 @@
 // other, and the next start goes on from what is left.
 
 import { fallbackPassphrase, storePassphrase } from "./passphrase";
-import { quietly, quietWrite } from "./recordIo";
+import { quietly, quietWrite, writesSettled } from "./recordIo";
 import { recordRows } from "./rowStore";
 import {
   RECORD_KINDS,
@@ -24,8 +24,11 @@ import { openBody, sealBody } from "./values";
  */
 export const OLDER_ROWS_DONE_ID = "older-rows-sealed";
 
-/** Rows read and written per batch: small enough that a sale waits at most one batch's write. */
-export const REWRITE_BATCH_ROWS = 500;
+/**
+ * Rows read and written per batch: small enough that a sale waits at most one batch's read
+ * or write, since each batch begins only once the writes queued before it have ended.
+ */
+export const REWRITE_BATCH_ROWS = 250;
 
 // The device row holds the scrambled identifier, which is no sealed record.
 const SEALED_KINDS = RECORD_KINDS.filter((kind) => kind !== "device");
@@ -122,6 +125,9 @@ async function rewriteKind(kind: RecordKind, progress: RewriteProgress): Promise
   if (rows.sealOlder) return sealKindInHost(rows.sealOlder.bind(rows), kind, progress);
   let cursor = "";
   for (;;) {
+    // A sale queued meanwhile goes first: a restored year is paged through behind the counter,
+    // not in front of it.
+    await writesSettled();
     const page = await rows.query({ kind, cursor, limit: REWRITE_BATCH_ROWS });
     const older = page.rows.filter((row) => !isSealedRecord(row.body));
     const puts = await Promise.all(older.map((row) => resealed(kind, row)));

@@ -32,6 +32,14 @@ export function queuedWrite<T>(
   return run;
 }
 
+/**
+ * Resolves once every write queued so far has ended (whether or not it succeeded): a
+ * background task that waits for it before each step never holds up a sale more than one step.
+ */
+export function writesSettled(): Promise<void> {
+  return queueTail.then(() => undefined);
+}
+
 /** Writes the batch as one transaction, in the queue. */
 export function writeBatch(changed: RecordKind | undefined, batch: RowWrite[]): Promise<void> {
   return queuedWrite(changed, (rows) => rows.write(batch));

@@ -49,13 +49,13 @@ export function addTransaction(
   const day = localDateString(now);
   const serialId = serialIdOf(day);
   return queuedWrite("transaction", async (rows) => {
-    const close = await closeHolding(rows, day);
+    const readNumbers = () => Promise.all([rows.read("serial", serialId), readDayTotal(rows, day)]);
+    // The day's close is read beside its serial and total, not before them: one wait on the
+    // host fewer between the click and the print.
+    const [close, numbers] = await Promise.all([closeHolding(rows, day), readNumbers()]);
     if (close !== null) throw closedDayError(close);
+    let [serialBody, dayTotal] = numbers;
     for (let attempt = 1; ; attempt++) {
-      const [serialBody, dayTotal] = await Promise.all([
-        rows.read("serial", serialId),
-        readDayTotal(rows, day),
-      ]);
       const count =
         serialCount(serialBody === null ? null : await openBody("serial", serialId, serialBody)) +
         1;
@@ -85,6 +85,7 @@ export function addTransaction(
             `Ticket number of ${day} not drawn: another window took numbers at the same moment ${SERIAL_ATTEMPTS} times. Press Print again.`,
           );
         }
+        [serialBody, dayTotal] = await readNumbers();
       }
     }
   });
