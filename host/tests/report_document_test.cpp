@@ -168,6 +168,13 @@ TEST(ReportDocument, RowsPastTheBottomContinueOnTheNextPageInOrderNoneLostOrRepe
       onPage += 1;
     }
     EXPECT_GT(onPage, 0) << "page " << page << " has no row";
+    // The amount is the same text on every row, shaped once and drawn again each time.
+    int amounts = 0;
+    for (std::size_t at = text.find("₹120.00"); at != std::string::npos;
+         at = text.find("₹120.00", at + 1)) {
+      amounts += 1;
+    }
+    EXPECT_EQ(amounts, onPage) << "page " << page << ":\n" << text;
   }
   EXPECT_EQ(next, kRows + 1);
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,7 @@ constexpr int kBarGrey = 235;
 constexpr int kRuleGrey = 220;
 constexpr int kBodyGrey = 70;
 constexpr double kMiddleToBaseline = 0.35;
+constexpr std::size_t kShapedLinesKept = 512;
 
 // PDF points per mm: Cairo's PDF surface measures in points.
 constexpr double kPointsPerMm = 72 / 25.4;
@@ -122,6 +125,19 @@ struct ReportDocument::Drawing {
       font;
   bool bold = false;
   double size = 0;
+  // Lines shaped once and drawn again: a year's tables repeat a few texts (CASH, UPI, the
+  // counts, the prices) a hundred thousand times. A text is kept from its second sight, so the
+  // serials, each seen once, cost only a place in `seenOnce`; both are emptied when full and
+  // whenever the font changes.
+  struct ShapedLine {
+    std::unique_ptr<PangoLayout, Freer<void, unrefObject>> layout;
+    double width = 0;
+  };
+  std::unordered_map<std::string, ShapedLine> shaped;
+  std::unordered_set<std::string> seenOnce;
+
+  // The text shaped on one line at the current font, and its width in points.
+  std::pair<PangoLayout*, double> shapedLine(std::string_view text);
 };
 
 Result<std::unique_ptr<ReportDocument>> ReportDocument::create(const fs::path& file,
@@ -182,15 +198,35 @@ void ReportDocument::font(bool bold, double size, int grey) {
   pango_font_description_set_weight(d.font.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_absolute_size(d.font.get(), size * PANGO_SCALE);
   pango_layout_set_font_description(d.layout.get(), d.font.get());
+  d.shaped.clear();
+  d.seenOnce.clear();
 }
 
-void ReportDocument::text(std::string_view text, double x, double y, Align align, Anchor anchor) {
-  PangoLayout* layout = drawing_->layout.get();
+std::pair<PangoLayout*, double> ReportDocument::Drawing::shapedLine(std::string_view text) {
+  Drawing& d = *this;
   const std::string line = oneLine(text);
+  if (auto kept = d.shaped.find(line); kept != d.shaped.end()) {
+    return {kept->second.layout.get(), kept->second.width};
+  }
+  const bool again = d.seenOnce.erase(line) > 0;
+  if (!again && d.seenOnce.size() >= kShapedLinesKept) d.seenOnce.clear();
+  if (!again) d.seenOnce.insert(line);
+  PangoLayout* layout = d.layout.get();
+  if (again) {
+    if (d.shaped.size() >= kShapedLinesKept) d.shaped.clear();
+    layout = pango_layout_copy(d.layout.get());
+    d.shaped[line].layout.reset(layout);
+  }
   pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   const double width = static_cast<double>(logical.width) / PANGO_SCALE;
+  if (again) d.shaped[line].width = width;
+  return {layout, width};
+}
+
+void ReportDocument::text(std::string_view text, double x, double y, Align align, Anchor anchor) {
+  const auto [layout, width] = drawing_->shapedLine(text);
   double left = toPoints(x);
   if (align == Align::centre) left -= width / 2;
   if (align == Align::right) left -= width;
