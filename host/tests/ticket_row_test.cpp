@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "local_zone.hpp"
@@ -79,6 +81,23 @@ TEST_F(TicketRowTest, ATicketsCellsInEveryCountingMode) {
     EXPECT_EQ(ticketRow(json::parse(c.ticket), c.style), c.cells) << c.ticket;
   }
   EXPECT_TRUE(ticketRow(json::array(), kAdultsAndChildren).empty());
+}
+
+// Known answers the pages' sales report is checked against too (salesPdf.test.ts), so a
+// document the host writes lists its tickets as the pages' would.
+TEST_F(TicketRowTest, WritesTheTicketsAsThePagesDo) {
+  std::ifstream file(DUZOV_SOURCE_DIR "/pages/src/testing/ticket-row-vectors.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const json vectors = json::parse(text.str());
+  ASSERT_FALSE(vectors.empty());
+  for (const json& vector : vectors) {
+    const TicketRowStyle style{vector["countFields"].get<std::vector<std::string>>(),
+                               vector["joiner"].get<std::string>(),
+                               vector["symbol"].get<std::string>()};
+    EXPECT_EQ(ticketRow(vector["ticket"], style), vector["cells"].get<std::vector<std::string>>())
+        << vector["ticket"].dump();
+  }
 }
 
 }  // namespace
