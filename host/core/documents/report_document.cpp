@@ -135,6 +135,9 @@ struct ReportDocument::Drawing {
   };
   std::unordered_map<std::string, ShapedLine> shaped;
   std::unordered_set<std::string> seenOnce;
+  // The rules under the rows drawn since the last bar or page, stroked as one path: a stroke per
+  // row made a year's file an eighth larger and slower to write.
+  std::vector<double> rules;
 
   // The text shaped on one line at the current font, and its width in points.
   std::pair<PangoLayout*, double> shapedLine(std::string_view text);
@@ -183,6 +186,7 @@ ReportDocument::ReportDocument(fs::path file, std::unique_ptr<Drawing> drawing)
 ReportDocument::~ReportDocument() = default;
 
 void ReportDocument::newPage() {
+  strokeRules();
   cairo_show_page(drawing_->cairo.get());
   pages_ += 1;
   y_ = kTop;
@@ -268,6 +272,7 @@ void ReportDocument::summaryLine(std::string_view label, std::string_view value)
 }
 
 void ReportDocument::bar() {
+  strokeRules();
   cairo_t* cr = drawing_->cairo.get();
   const double grey = kBarGrey / 255.0;
   cairo_set_source_rgb(cr, grey, grey, grey);
@@ -295,14 +300,23 @@ void ReportDocument::tableRow(std::span<const DocumentColumn> columns,
     text(cells[i], columns[i].x, y_ + kRowHeight / 2, Align::centre, Anchor::middle);
   }
   y_ += kRowHeight;
+  drawing_->rules.push_back(y_);
+}
+
+void ReportDocument::strokeRules() {
+  std::vector<double>& rules = drawing_->rules;
+  if (rules.empty()) return;
   cairo_t* cr = drawing_->cairo.get();
   const double rule = kRuleGrey / 255.0;
   cairo_set_source_rgb(cr, rule, rule, rule);
   // jsPDF's default line: 0.200025 mm.
   cairo_set_line_width(cr, toPoints(0.2));
-  cairo_move_to(cr, toPoints(kLeft), toPoints(y_));
-  cairo_line_to(cr, toPoints(kRight), toPoints(y_));
+  for (const double y : rules) {
+    cairo_move_to(cr, toPoints(kLeft), toPoints(y));
+    cairo_line_to(cr, toPoints(kRight), toPoints(y));
+  }
   cairo_stroke(cr);
+  rules.clear();
 }
 
 void ReportDocument::totalBar(std::string_view label, std::string_view value) {
@@ -314,6 +328,7 @@ void ReportDocument::totalBar(std::string_view label, std::string_view value) {
 
 Status ReportDocument::finish() {
   cairo_surface_t* surface = drawing_->surface.get();
+  strokeRules();
   drawing_->cairo.reset();
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);

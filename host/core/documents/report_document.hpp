@@ -73,6 +73,7 @@ class ReportDocument {
   void font(bool bold, double size, int grey);
   void text(std::string_view text, double x, double y, Align align, Anchor anchor);
   void bar();
+  void strokeRules();
 
   std::filesystem::path file_;
   std::unique_ptr<Drawing> drawing_;
