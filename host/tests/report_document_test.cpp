@@ -192,6 +192,8 @@ TEST(ReportDocument, HostileCellsStillMakeADocument) {
       {"", ""},
       {"<b>markup</b> & \"quotes\" 🎟️", "NaN"},
       {std::string(2000, 'W'), "₹3.00"},
+      {std::string("nul\0inside", 10), "1e309"},
+      {std::string(100000, 'x'), "\t\r\n"},
       {"one cell only"},
       {"three", "cells", "for two columns"},
   };
@@ -200,7 +202,7 @@ TEST(ReportDocument, HostileCellsStillMakeADocument) {
   ASSERT_TRUE(finished.ok()) << finished.error();
   const std::string text = pdfText(file);
   for (const char* shown : {"line one line two", "that are not text", "<b>markup</b> & \"quotes\"",
-                            "one cell only", "₹3.00"}) {
+                            "one cell only", "₹3.00", "nul inside", "1e309"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " not in:\n" << text;
   }
   EXPECT_EQ(text.find("for two columns"), std::string::npos);
