@@ -1,7 +1,8 @@
 import { afterAll, describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import { startCommandPipe, type CommandPipe } from "../testing/commandPipe";
-import { commission } from "../testing/reportFixtures";
+import { commission, expense } from "../testing/reportFixtures";
+import { expensesReportPlan } from "./expensesPdf";
 import { commissionLedgerPlan } from "./ledgerPdf";
 
 useIndiaClock(new Date("2026-03-14T10:05:00+05:30"));
@@ -54,5 +55,21 @@ describe("commission ledger plan", () => {
   it("is checked by the host, which names a block it cannot lay out", async () => {
     const changed = { ...plan, blocks: [...plan.blocks, { picture: "logo.png" }] };
     await expect(saveThroughHost(changed)).rejects.toMatch(/block \d+ is of a kind/);
+  });
+});
+
+describe("expenses report plan", () => {
+  it("keeps its descriptions and categories as typed, and the host lays it out", async () => {
+    const plan = expensesReportPlan(
+      [
+        expense({ description: "ಹಾಲು", category: "ಅಡುಗೆ", amount: 40 }),
+        expense({ description: "চা", category: "খাবার", amount: 25.5 }),
+      ],
+      "March 2026",
+      "₹",
+    );
+    const texts = JSON.stringify(plan);
+    for (const typed of ["ಹಾಲು", "ಅಡುಗೆ", "চা", "খাবার", "₹65.50"]) expect(texts).toContain(typed);
+    await expect(saveThroughHost(plan)).resolves.toBe(false);
   });
 });
