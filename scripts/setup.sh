@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver libglib2.0-dev-bin
   xvfb xauth dbus dbus-x11 xdotool at-spi2-core x11-utils python3
-  chromium poppler-utils openssl librsvg2-bin fonts-noto-color-emoji zbar-tools
+  chromium poppler-utils openssl librsvg2-bin fonts-noto-color-emoji fonts-noto-core zbar-tools
   g++-mingw-w64-x86-64-posix wine64 googletest
   libssl-dev libsecret-1-dev gnome-keyring python3-cryptography
   dpkg-dev file lintian desktop-file-utils appstream man-db

@@ -208,6 +208,10 @@ json randomArgs(const std::string& command, std::mt19937& random, int serial) {
             {"filterName", "PDF"},
             {"filterExt", "pdf"}};
   }
+  if (command == "save_report_document") {
+    return {{"defaultName", "report-" + std::to_string(serial) + ".pdf"},
+            {"plan", R"({"title":"T","periodLabel":"P","generatedLine":"G","blocks":[]})"}};
+  }
   if (command == "load_backup_file") return {{"filename", "backup_1700000000000.bak"}};
   if (command == "record_write") {
     return {{"batch",
@@ -230,12 +234,12 @@ TEST_F(DialogTurnsTest, EveryMessageIsAnsweredExactlyOnceWhateverTheInterleaving
 
   // The quick commands answer inside dispatch; the others later, from their lane or person.
   const std::vector<std::pair<std::string, bool>> commands{
-      {"paths_configured", true}, {"get_data_paths", true},   {"list_backup_files", true},
-      {"get_printer", true},      {"load_backup_file", true}, {"no_such_command", true},
-      {"set_data_paths", true},   {"pick_folder", false},     {"save_report_file", false},
-      {"choose_printer", false},  {"print_document", false},  {"print_page", false},
-      {"record_status", false},   {"record_write", false},    {"record_count", false},
-      {"record_backup", false},
+      {"paths_configured", true},      {"get_data_paths", true},   {"list_backup_files", true},
+      {"get_printer", true},           {"load_backup_file", true}, {"no_such_command", true},
+      {"set_data_paths", true},        {"pick_folder", false},     {"save_report_file", false},
+      {"save_report_document", false}, {"choose_printer", false},  {"print_document", false},
+      {"print_page", false},           {"record_status", false},   {"record_write", false},
+      {"record_count", false},         {"record_backup", false},
   };
   std::vector<Sent> sent;
   sent.reserve(4000);

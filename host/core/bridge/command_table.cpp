@@ -5,6 +5,7 @@
 
 #include "backups/backup_files.hpp"
 #include "backups/backup_keeping.hpp"
+#include "documents/document_commands.hpp"
 #include "files/database_file.hpp"
 #include "files/device_id.hpp"
 #include "files/folder_commands.hpp"
@@ -84,6 +85,10 @@ void runSaveReportFile(const HostContext& context, const Arguments& texts, Comma
   save_report_file(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
 }
 
+void runSaveReportDocument(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  save_report_document(context, texts[0], texts[1], std::move(reply));
+}
+
 void runPrintDocument(const HostContext& context, const Arguments& texts, CommandReply reply) {
   print_document(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
 }
@@ -115,6 +120,7 @@ const std::vector<Command>& commandTable() {
        {"defaultName", "dataB64", "filterName", "filterExt"},
        main,
        runSaveReportFile},
+      {"save_report_document", {"defaultName", "plan"}, main, runSaveReportDocument},
       {"accept_default_paths", {}, main, runSynchronous<accept_default_paths>},
       {"paths_configured", {}, main, runSynchronous<paths_configured>},
       {"record_status", {}, database, runOnDatabaseThread<record_status>},

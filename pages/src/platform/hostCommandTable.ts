@@ -15,6 +15,7 @@ export const hostCommandTable = [
   {"name":"load_backup_file","lane":"main","args":["filename"]},
   {"name":"delete_backup_file","lane":"main","args":["filename"]},
   {"name":"save_report_file","lane":"main","args":["defaultName","dataB64","filterName","filterExt"]},
+  {"name":"save_report_document","lane":"main","args":["defaultName","plan"]},
   {"name":"accept_default_paths","lane":"main","args":[]},
   {"name":"paths_configured","lane":"main","args":[]},
   {"name":"record_status","lane":"database","args":[]},

@@ -46,6 +46,7 @@ const replies: [HostCommand, good: unknown, read: unknown, bad: unknown][] = [
     ["a", 1],
   ],
   ["save_report_file", false, false, "false"],
+  ["save_report_document", true, true, "true"],
   ["paths_configured", true, true, 1],
   [
     "record_status",

@@ -27,6 +27,9 @@ const REPLIES = {
   save_report_file: reply.yesOrNo(
     "true when the file was saved, false when the dialog was cancelled",
   ),
+  save_report_document: reply.yesOrNo(
+    "true when the document was written, false when the dialog was cancelled",
+  ),
   accept_default_paths: reply.nothing,
   paths_configured: reply.yesOrNo("true or false"),
   record_status: reply.rowStoreStatus,

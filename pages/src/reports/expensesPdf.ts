@@ -1,10 +1,69 @@
 // The expenses report as a PDF document.
 
 import type { Expense } from "../store/types";
+import { type DocumentPlan, layOutPlan, type PlanBlock } from "./documentPlan";
 import { categoryTotals, sumAmounts } from "./ledger";
 import { PdfReport } from "./pdfReport";
 import { savePdf } from "./saveDocument";
-import { formatMoney, pdfSafeText } from "./text";
+import { formatMoney, generatedLine } from "./text";
+
+/** The expenses report as a plan: the totals by category when there are several, then every entry. */
+export function expensesReportPlan(
+  expenses: readonly Expense[],
+  periodLabel: string,
+  currencySymbol: string,
+  now: Date = new Date(),
+): DocumentPlan {
+  const sym = currencySymbol;
+  const money = (amount: number) => formatMoney(amount, sym);
+  const total = sumAmounts(expenses);
+  const categories = categoryTotals(expenses);
+  const blocks: PlanBlock[] = [];
+  if (categories.length > 1) {
+    blocks.push(
+      { heading: "By Category" },
+      {
+        table: {
+          columns: [
+            { title: "Category", x: 65 },
+            { title: `Amount (${sym})`, x: 150 },
+          ],
+          bodySize: 8.5,
+          rows: categories.map((c) => [c.category, money(c.total)]),
+        },
+      },
+      { total: ["Total", money(total)] },
+      { gap: 14 },
+    );
+  }
+  if (expenses.length > 0) {
+    blocks.push(
+      { sectionBreak: 240 },
+      { heading: "All Expense Entries" },
+      {
+        table: {
+          columns: [
+            { title: "Description", x: 37 },
+            { title: "Category", x: 82 },
+            { title: "Date", x: 120 },
+            { title: "Notes", x: 155 },
+            { title: `Amount (${sym})`, x: 185 },
+          ],
+          bodySize: 8,
+          rows: expenses.map((e) => [
+            e.description,
+            e.category || "-",
+            e.date,
+            e.notes || "-",
+            money(e.amount),
+          ]),
+        },
+      },
+      { total: ["Total Expenses", money(total)] },
+    );
+  }
+  return { title: "Expenses Report", periodLabel, generatedLine: generatedLine(now), blocks };
+}
 
 export async function composeExpensesReportPdf(
   expenses: readonly Expense[],
@@ -12,47 +71,8 @@ export async function composeExpensesReportPdf(
   currencySymbol: string,
   now: Date = new Date(),
 ): Promise<PdfReport> {
-  const sym = pdfSafeText(currencySymbol);
-  const money = (amount: number) => formatMoney(amount, sym);
-  const total = sumAmounts(expenses);
-  const categories = categoryTotals(expenses);
   const pdf = await PdfReport.create();
-  pdf.titleBlock("Expenses Report", periodLabel, now);
-
-  if (categories.length > 1) {
-    pdf.heading("By Category");
-    pdf.table(
-      [
-        { title: "Category", x: 65 },
-        { title: `Amount (${sym})`, x: 150 },
-      ],
-      8.5,
-      categories.map((c) => [pdfSafeText(c.category), money(c.total)]),
-    );
-    pdf.totalBar("Total", money(total));
-    pdf.y += 14;
-  }
-
-  if (expenses.length > 0) {
-    pdf.sectionBreak(240);
-    pdf.heading("All Expense Entries");
-    pdf.table(
-      [
-        { title: "Description", x: 37 },
-        { title: "Category", x: 82 },
-        { title: "Date", x: 120 },
-        { title: "Notes", x: 155 },
-        { title: `Amount (${sym})`, x: 185 },
-      ],
-      8,
-      expenses.map((e) =>
-        [e.description, e.category || "-", e.date, e.notes || "-", money(e.amount)].map(
-          pdfSafeText,
-        ),
-      ),
-    );
-    pdf.totalBar("Total Expenses", money(total));
-  }
+  layOutPlan(pdf, expensesReportPlan(expenses, periodLabel, currencySymbol, now));
   return pdf;
 }
 

@@ -88,6 +88,11 @@ export class PdfReport {
   }
 
   titleBlock(title: string, periodLabel: string, now: Date = new Date()): void {
+    this.titleLines(title, periodLabel, generatedLine(now));
+  }
+
+  /** The title block with its "Generated: " line as given. */
+  titleLines(title: string, periodLabel: string, generated: string): void {
     this.y = TOP;
     this.font("bold", 20, 30);
     this.doc.text(title, 105, this.y, { align: "center" });
@@ -95,7 +100,7 @@ export class PdfReport {
     this.font("normal", 10, 110);
     this.doc.text("Period: " + periodLabel, 105, this.y, { align: "center" });
     this.y += 5;
-    this.doc.text(generatedLine(now), 105, this.y, { align: "center" });
+    this.doc.text(generated, 105, this.y, { align: "center" });
     this.y += 12;
   }
 

@@ -32,6 +32,21 @@ function countCell(t: Transaction, mode: MemberMode): string {
   return categories.map((c) => fields[c.countField] ?? 0).join(countColumn.joiner);
 }
 
+/**
+ * A ticket's cells in the "All Transactions" table: number, local date and time, counts,
+ * payment, amount. The host writes its own documents' tickets the same way; both are checked
+ * against testing/ticket-row-vectors.json.
+ */
+export function ticketCells(t: Transaction, mode: MemberMode, symbol: string): string[] {
+  return [
+    t.ticket_number,
+    formatDateTime(t.transaction_date),
+    countCell(t, mode),
+    paymentText(t),
+    formatMoney(t.total_amount, symbol),
+  ];
+}
+
 /** The ticket sales report as a PDF, its tickets written as their batches arrive. */
 export async function writeSalesReportPdf(
   report: SalesReport,
@@ -108,16 +123,7 @@ export async function writeSalesReportPdf(
         pdf.tableHead(ticketColumns, 8);
       }
       done += 1;
-      pdf.tableRow(
-        ticketColumns,
-        [
-          t.ticket_number,
-          formatDateTime(t.transaction_date),
-          countCell(t, memberMode),
-          paymentText(t),
-          money(t.total_amount),
-        ].map(pdfSafeText),
-      );
+      pdf.tableRow(ticketColumns, ticketCells(t, memberMode, sym).map(pdfSafeText));
     }
     onTickets?.(read);
   }

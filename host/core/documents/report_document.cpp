@@ -1,0 +1,344 @@
+#include "documents/report_document.hpp"
+
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "base/utf8_text.hpp"
+#include "documents/document_fonts.hpp"
+
+namespace duzov {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A4 in mm, and the places the pages' reports use.
+constexpr double kPageWidth = 210;
+constexpr double kPageHeight = 297;
+constexpr double kLeft = 14;
+constexpr double kRight = 196;
+constexpr double kCentre = 105;
+constexpr double kRowHeight = 7;
+constexpr double kTop = 20;
+constexpr double kLastRowTop = 270;
+constexpr int kBarGrey = 235;
+constexpr int kRuleGrey = 220;
+constexpr int kBodyGrey = 70;
+constexpr double kMiddleToBaseline = 0.35;
+constexpr std::size_t kShapedLinesKept = 512;
+
+// PDF points per mm: Cairo's PDF surface measures in points.
+constexpr double kPointsPerMm = 72 / 25.4;
+
+double toPoints(double mm) { return mm * kPointsPerMm; }
+
+// Text Pango can set on one line: valid UTF-8, and line breaks and other control characters as
+// spaces (a note typed with a line break stays in its cell).
+std::string oneLine(std::string_view text) {
+  std::string line = isValidUtf8(text) ? std::string(text) : toUtf8Lossy(text);
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return line;
+}
+
+// Whether a run's letters map one to one onto its glyphs in order, as Latin text, digits and
+// the ₹ sign do; in the Indian scripts vowel signs sit before, below or around their consonant.
+bool plainRun(const PangoGlyphItem* run) {
+  const PangoScript script = static_cast<PangoScript>(run->item->analysis.script);
+  return script == PANGO_SCRIPT_COMMON || script == PANGO_SCRIPT_LATIN ||
+         script == PANGO_SCRIPT_INHERITED;
+}
+
+// A run of an Indian script drawn as one cluster, so the PDF carries its text as the run's
+// ActualText: a text extractor (pdftotext, a reader's copy and search) then gives back the
+// letters as typed, not a vowel sign cut off from its consonant because the font draws it
+// below or before it.
+void showAsOneCluster(cairo_t* cairo, const char* text, const PangoGlyphItem* run, double x,
+                      double baseline) {
+  const PangoGlyphString* shaped = run->glyphs;
+  std::vector<cairo_glyph_t> glyphs;
+  glyphs.reserve(static_cast<std::size_t>(shaped->num_glyphs));
+  for (int i = 0; i < shaped->num_glyphs; ++i) {
+    const PangoGlyphInfo& glyph = shaped->glyphs[i];
+    if (glyph.glyph != PANGO_GLYPH_EMPTY && (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0) {
+      glyphs.push_back({glyph.glyph, x + static_cast<double>(glyph.geometry.x_offset) / PANGO_SCALE,
+                        baseline + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE});
+    }
+    x += static_cast<double>(glyph.geometry.width) / PANGO_SCALE;
+  }
+  if (glyphs.empty()) return;
+  const cairo_text_cluster_t cluster{run->item->length, static_cast<int>(glyphs.size())};
+  cairo_set_scaled_font(
+      cairo, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)));
+  cairo_show_text_glyphs(cairo, text + run->item->offset, run->item->length, glyphs.data(),
+                         static_cast<int>(glyphs.size()), &cluster, 1,
+                         static_cast<cairo_text_cluster_flags_t>(0));
+}
+
+// The layout's one line with its left end at x and its baseline at `baseline` (points).
+void showLine(cairo_t* cairo, PangoLayout* layout, double x, double baseline) {
+  const char* text = pango_layout_get_text(layout);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line == nullptr) return;
+  for (const GSList* node = line->runs; node != nullptr; node = node->next) {
+    auto* run = static_cast<PangoGlyphItem*>(node->data);
+    if (plainRun(run)) {
+      cairo_move_to(cairo, x, baseline);
+      pango_cairo_show_glyph_item(cairo, text, run);
+    } else {
+      showAsOneCluster(cairo, text, run, x, baseline);
+    }
+    x += static_cast<double>(pango_glyph_string_get_width(run->glyphs)) / PANGO_SCALE;
+  }
+}
+
+}  // namespace
+
+// Outside the anonymous namespace: Drawing's members are of these types.
+namespace drawing_parts {
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+  void operator()(T* object) const { Free(object); }
+};
+
+inline void unrefObject(void* object) { g_object_unref(object); }
+
+}  // namespace drawing_parts
+
+using drawing_parts::Freer;
+using drawing_parts::unrefObject;
+
+struct ReportDocument::Drawing {
+  std::unique_ptr<cairo_surface_t, Freer<cairo_surface_t, cairo_surface_destroy>> surface;
+  std::unique_ptr<cairo_t, Freer<cairo_t, cairo_destroy>> cairo;
+  std::unique_ptr<PangoLayout, Freer<void, unrefObject>> layout;
+  std::unique_ptr<PangoFontDescription, Freer<PangoFontDescription, pango_font_description_free>>
+      font;
+  bool bold = false;
+  double size = 0;
+  // Lines shaped once and drawn again: a year's tables repeat a few texts (CASH, UPI, the
+  // counts, the prices) a hundred thousand times. A text is kept from its second sight, so the
+  // serials, each seen once, cost only a place in `seenOnce`; both are emptied when full and
+  // whenever the font changes.
+  struct ShapedLine {
+    std::unique_ptr<PangoLayout, Freer<void, unrefObject>> layout;
+    double width = 0;
+  };
+  std::unordered_map<std::string, ShapedLine> shaped;
+  std::unordered_set<std::string> seenOnce;
+  // The rules under the rows drawn since the last bar or page, stroked as one path: a stroke per
+  // row made a year's file an eighth larger and slower to write.
+  std::vector<double> rules;
+
+  // The text shaped on one line at the current font, and its width in points.
+  std::pair<PangoLayout*, double> shapedLine(std::string_view text);
+};
+
+Result<std::unique_ptr<ReportDocument>> ReportDocument::create(const fs::path& file,
+                                                               std::string_view title) {
+  if (Status fonts = checkDocumentFonts(); !fonts) return Error{fonts.error()};
+  auto drawing = std::make_unique<Drawing>();
+  drawing->surface.reset(
+      cairo_pdf_surface_create(file.c_str(), toPoints(kPageWidth), toPoints(kPageHeight)));
+  if (cairo_surface_status(drawing->surface.get()) != CAIRO_STATUS_SUCCESS) {
+    return Error{"Could not create the report " + pathToText(file) + " (" +
+                 cairo_status_to_string(cairo_surface_status(drawing->surface.get())) +
+                 "). Check that its folder exists and can be written to, and save again."};
+  }
+  const std::string titleText = oneLine(title);
+  cairo_pdf_surface_set_metadata(drawing->surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                 titleText.c_str());
+  cairo_pdf_surface_set_metadata(drawing->surface.get(), CAIRO_PDF_METADATA_CREATOR, "ZUVO Duzov");
+  drawing->cairo.reset(cairo_create(drawing->surface.get()));
+
+  // Outlines as the font draws them, at the places it gives: hinting and rounding to a screen's
+  // pixels would only move letters on paper.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  PangoContext* context = pango_cairo_create_context(drawing->cairo.get());
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(context, FALSE);
+  drawing->layout.reset(pango_layout_new(context));
+  g_object_unref(context);
+  pango_layout_set_single_paragraph_mode(drawing->layout.get(), TRUE);
+
+  drawing->font.reset(pango_font_description_new());
+  pango_font_description_set_family(drawing->font.get(), documentFontFamilies().c_str());
+  return std::unique_ptr<ReportDocument>(new ReportDocument(file, std::move(drawing)));
+}
+
+ReportDocument::ReportDocument(fs::path file, std::unique_ptr<Drawing> drawing)
+    : file_(std::move(file)), drawing_(std::move(drawing)), y_(kTop) {
+  font(false, 10, 0);
+}
+
+ReportDocument::~ReportDocument() = default;
+
+void ReportDocument::newPage() {
+  strokeRules();
+  cairo_show_page(drawing_->cairo.get());
+  pages_ += 1;
+  y_ = kTop;
+}
+
+void ReportDocument::font(bool bold, double size, int grey) {
+  const double level = grey / 255.0;
+  cairo_set_source_rgb(drawing_->cairo.get(), level, level, level);
+  Drawing& d = *drawing_;
+  if (d.bold == bold && d.size == size) return;
+  d.bold = bold;
+  d.size = size;
+  pango_font_description_set_weight(d.font.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(d.font.get(), size * PANGO_SCALE);
+  pango_layout_set_font_description(d.layout.get(), d.font.get());
+  d.shaped.clear();
+  d.seenOnce.clear();
+}
+
+std::pair<PangoLayout*, double> ReportDocument::Drawing::shapedLine(std::string_view text) {
+  Drawing& d = *this;
+  const std::string line = oneLine(text);
+  if (auto kept = d.shaped.find(line); kept != d.shaped.end()) {
+    return {kept->second.layout.get(), kept->second.width};
+  }
+  const bool again = d.seenOnce.erase(line) > 0;
+  if (!again && d.seenOnce.size() >= kShapedLinesKept) d.seenOnce.clear();
+  if (!again) d.seenOnce.insert(line);
+  PangoLayout* layout = d.layout.get();
+  if (again) {
+    if (d.shaped.size() >= kShapedLinesKept) d.shaped.clear();
+    layout = pango_layout_copy(d.layout.get());
+    d.shaped[line].layout.reset(layout);
+  }
+  pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  const double width = static_cast<double>(logical.width) / PANGO_SCALE;
+  if (again) d.shaped[line].width = width;
+  return {layout, width};
+}
+
+void ReportDocument::text(std::string_view text, double x, double y, Align align, Anchor anchor) {
+  const auto [layout, width] = drawing_->shapedLine(text);
+  double left = toPoints(x);
+  if (align == Align::centre) left -= width / 2;
+  if (align == Align::right) left -= width;
+  // "middle" puts the baseline where jsPDF puts it for the pages' reports: 0.35 of the font's
+  // size below the middle. It is the same for every script, so a row's cells share a baseline
+  // whatever font each was set in.
+  const double baseline =
+      anchor == Anchor::baseline ? toPoints(y) : toPoints(y) + kMiddleToBaseline * drawing_->size;
+  showLine(drawing_->cairo.get(), layout, left, baseline);
+}
+
+void ReportDocument::titleBlock(const DocumentTitle& title) {
+  y_ = kTop;
+  font(true, 20, 30);
+  text(title.title, kCentre, y_, Align::centre, Anchor::baseline);
+  y_ += 9;
+  font(false, 10, 110);
+  text("Period: " + title.periodLabel, kCentre, y_, Align::centre, Anchor::baseline);
+  y_ += 5;
+  text(title.generatedLine, kCentre, y_, Align::centre, Anchor::baseline);
+  y_ += 12;
+}
+
+void ReportDocument::sectionBreak(double threshold) {
+  if (y_ > threshold) newPage();
+}
+
+void ReportDocument::heading(std::string_view text) {
+  font(true, 13, 40);
+  this->text(text, kLeft, y_, Align::left, Anchor::baseline);
+  y_ += 7;
+}
+
+void ReportDocument::summaryLine(std::string_view label, std::string_view value) {
+  font(false, 9.5, 60);
+  text(label, 18, y_, Align::left, Anchor::baseline);
+  text(value, kRight, y_, Align::right, Anchor::baseline);
+  y_ += 6;
+}
+
+void ReportDocument::bar() {
+  strokeRules();
+  cairo_t* cr = drawing_->cairo.get();
+  const double grey = kBarGrey / 255.0;
+  cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_rectangle(cr, toPoints(kLeft), toPoints(y_), toPoints(kRight - kLeft),
+                  toPoints(kRowHeight));
+  cairo_fill(cr);
+  font(true, 9, 50);
+}
+
+void ReportDocument::tableHead(std::span<const DocumentColumn> columns, double bodySize) {
+  bar();
+  for (const DocumentColumn& column : columns) {
+    text(column.title, column.x, y_ + kRowHeight / 2, Align::centre, Anchor::middle);
+  }
+  y_ += kRowHeight;
+  bodySize_ = bodySize;
+}
+
+void ReportDocument::tableRow(std::span<const DocumentColumn> columns,
+                              std::span<const std::string> cells) {
+  if (y_ > kLastRowTop) newPage();
+  font(false, bodySize_, kBodyGrey);
+  const std::size_t count = std::min(columns.size(), cells.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    text(cells[i], columns[i].x, y_ + kRowHeight / 2, Align::centre, Anchor::middle);
+  }
+  y_ += kRowHeight;
+  drawing_->rules.push_back(y_);
+}
+
+void ReportDocument::strokeRules() {
+  std::vector<double>& rules = drawing_->rules;
+  if (rules.empty()) return;
+  cairo_t* cr = drawing_->cairo.get();
+  const double rule = kRuleGrey / 255.0;
+  cairo_set_source_rgb(cr, rule, rule, rule);
+  // jsPDF's default line: 0.200025 mm.
+  cairo_set_line_width(cr, toPoints(0.2));
+  for (const double y : rules) {
+    cairo_move_to(cr, toPoints(kLeft), toPoints(y));
+    cairo_line_to(cr, toPoints(kRight), toPoints(y));
+  }
+  cairo_stroke(cr);
+  rules.clear();
+}
+
+void ReportDocument::totalBar(std::string_view label, std::string_view value) {
+  bar();
+  const double middle = y_ + kRowHeight / 2;
+  text(label, 18, middle, Align::left, Anchor::middle);
+  text(value, kRight, middle, Align::right, Anchor::middle);
+}
+
+Status ReportDocument::finish() {
+  cairo_surface_t* surface = drawing_->surface.get();
+  strokeRules();
+  drawing_->cairo.reset();
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    return Error{"Could not write the report " + pathToText(file_) + " (" +
+                 cairo_status_to_string(status) +
+                 "). Check that the disk has room and the folder can be written to, and save "
+                 "again."};
+  }
+  return Done{};
+}
+
+}  // namespace duzov

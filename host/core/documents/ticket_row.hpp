@@ -1,0 +1,33 @@
+#pragma once
+
+// A ticket as a row of the sales report's "All Transactions" table, written as the pages' sales
+// report writes it: number, local date and time, counts, payment method, amount.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+
+namespace duzov {
+
+// How the table writes what differs between venues.
+struct TicketRowStyle {
+  // The ticket's count fields in the counting mode's order ("adult_count", "child_count").
+  std::vector<std::string> countFields;
+  // The text between a cell's counts: "+" for adults and children.
+  std::string joiner;
+  std::string currencySymbol;
+};
+
+// The five cells of a ticket (an opened record's JSON object).
+std::vector<std::string> ticketRow(const json& ticket, const TicketRowStyle& style);
+
+// An instant (ISO 8601, as the records store it) as local DD/MM/YYYY  HH:MM (two spaces); a
+// text that is no such instant is given back as it is.
+std::string localDateTime(std::string_view iso);
+
+// The symbol, then the amount with two decimals and no grouping; never "-0.00".
+std::string moneyText(double amount, std::string_view symbol);
+
+}  // namespace duzov

@@ -1,0 +1,187 @@
+#include "documents/document_plan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_machine.hpp"
+#include "local_zone.hpp"
+
+namespace duzov::testing {
+namespace {
+
+std::string pdfText(const fs::path& file) {
+  const std::string command = "pdftotext -raw -enc UTF-8 '" + file.string() + "' - 2>&1";
+  std::unique_ptr<FILE, decltype(&pclose)> tool(popen(command.c_str(), "r"), &pclose);
+  if (!tool) return {};
+  std::string out;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, tool.get())) > 0) out.append(buffer, read);
+  return out;
+}
+
+json salesPlan() {
+  return json::parse(R"plan({
+    "title": "Ticket Sales Report", "periodLabel": "March 2026", "generatedLine": "Generated: now",
+    "blocks": [
+      {"heading": "Summary"},
+      {"summary": ["Total Revenue", "₹700.00"]},
+      {"gap": 6},
+      {"heading": "Daily Analysis"},
+      {"table": {"columns": [{"title": "Date", "x": 37}, {"title": "Revenue (₹)", "x": 173}],
+                 "bodySize": 8.5, "rows": [["14/03/2026", "₹700.00"]]
+}
+},
+      {"gap": 6},
+      {"tickets": {"heading": "All Transactions", "sectionBreak": 240, "gapAfter": 4,
+                   "columns": [{"title": "Ticket No.", "x": 33}, {"title": "Date & Time", "x": 74},
+                               {"title": "Adults + Children", "x": 113},
+                               {"title": "Payment", "x": 146}, {"title": "Amount (₹)", "x": 179}],
+                   "bodySize": 8, "countFields": ["adult_count", "child_count"], "joiner": "+",
+                   "currencySymbol": "₹", "leaveOut": ["t-2"]}},
+      {"sectionBreak": 240},
+      {"heading": "Commissions"},
+      {"table": {"columns": [{"title": "Person", "x": 30}, {"title": "Amount (₹)", "x": 183}],
+                 "bodySize": 8, "rows": [["रमेश कुमार", "₹50.00"]]}},
+      {"total": ["Total Commission", "₹50.00"]}
+    ]
+  })plan");
+}
+
+json ticket(int n, const char* payment) {
+  char serial[32];
+  std::snprintf(serial, sizeof serial, "20260314-ZUVO-%03d", n);
+  return {{"id", "t-" + std::to_string(n)},
+          {"ticket_number", serial},
+          {"transaction_date", "2026-03-14T04:35:00.000Z"},
+          {"adult_count", n},
+          {"child_count", 1},
+          {"total_amount", 100.0 * n},
+          {"payment_method", payment}};
+}
+
+// The batches a test hands out, one per call, then no more.
+TicketBatches batchesOf(std::vector<std::vector<json>> batches) {
+  auto next = std::make_shared<std::size_t>(0);
+  return [batches = std::move(batches), next](std::vector<json>& batch) -> Result<bool> {
+    if (*next >= batches.size()) return false;
+    batch = batches[(*next)++];
+    return true;
+  };
+}
+
+TEST(DocumentPlan, LaysOutEveryBlockInOrderWithTheTicketsReadInBatches) {
+  const LocalZone india("Asia/Kolkata");
+  TemporaryFolder folder;
+  const fs::path file = folder.path() / "sales.pdf";
+  std::vector<std::size_t> reported;
+  const Result<WrittenDocument> written = writeDocumentPlan(
+      salesPlan(), file,
+      batchesOf({{ticket(1, "cash"), ticket(2, "upi")}, {}, {ticket(3, "upi"), ticket(4, "cash")}}),
+      {.onTickets = [&](std::size_t read) { reported.push_back(read); }, .cancelled = {}});
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_FALSE(written.value().cancelled);
+  EXPECT_EQ(written.value().tickets, 3U) << "t-2 is voided and left out";
+  EXPECT_EQ(written.value().pages, 1);
+  EXPECT_EQ(reported, (std::vector<std::size_t>{2, 2, 4}));
+
+  const std::string text = pdfText(file);
+  std::size_t at = 0;
+  for (const char* line :
+       {"Ticket Sales Report", "Period: March 2026", "Summary", "Total Revenue ₹700.00",
+        "Daily Analysis", "14/03/2026 ₹700.00", "All Transactions",
+        "20260314-ZUVO-001 14/03/2026 10:05 1+1 CASH ₹100.00",
+        "20260314-ZUVO-003 14/03/2026 10:05 3+1 UPI ₹300.00",
+        "20260314-ZUVO-004 14/03/2026 10:05 4+1 CASH ₹400.00", "Commissions", "रमेश कुमार ₹50.00",
+        "Total Commission ₹50.00"}) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "\"" << line << "\" not in order in:\n" << text;
+    at = found + 1;
+  }
+  EXPECT_EQ(text.find("ZUVO-002"), std::string::npos);
+}
+
+TEST(DocumentPlan, APeriodWithoutTicketsHasNoTicketSection) {
+  TemporaryFolder folder;
+  const fs::path file = folder.path() / "sales.pdf";
+  const Result<WrittenDocument> written =
+      writeDocumentPlan(salesPlan(), file, batchesOf({{ticket(2, "upi")}}), {});
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_EQ(written.value().tickets, 0U);
+  const std::string text = pdfText(file);
+  EXPECT_EQ(text.find("All Transactions"), std::string::npos) << text;
+  EXPECT_NE(text.find("Commissions"), std::string::npos) << text;
+}
+
+TEST(DocumentPlan, CancelStopsBeforeTheNextBatchAndLeavesNoFile) {
+  TemporaryFolder folder;
+  const fs::path file = folder.path() / "sales.pdf";
+  int asked = 0;
+  const Result<WrittenDocument> written =
+      writeDocumentPlan(salesPlan(), file, batchesOf({{ticket(1, "cash")}, {ticket(3, "cash")}}),
+                        {.onTickets = {}, .cancelled = [&] { return ++asked > 1; }});
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_TRUE(written.value().cancelled);
+  EXPECT_EQ(written.value().tickets, 1U);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(DocumentPlan, AnErrorReadingTheTicketsIsGivenAndLeavesNoFile) {
+  TemporaryFolder folder;
+  const fs::path file = folder.path() / "sales.pdf";
+  const TicketBatches failing = [](std::vector<json>&) -> Result<bool> {
+    return Error{"The record database morvane-records.db could not be read."};
+  };
+  const Result<WrittenDocument> written = writeDocumentPlan(salesPlan(), file, failing, {});
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "The record database morvane-records.db could not be read.");
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(DocumentPlan, APlanThatIsNotOneNamesItsBlockAndWritesNothing) {
+  struct Case {
+    const char* change;  // a JSON patch of the sales plan
+    const char* named;
+  };
+  const Case cases[] = {
+      {R"([{"op":"remove","path":"/title"}])", "no \"title\" text"},
+      {R"([{"op":"replace","path":"/blocks","value":{}}])", "no \"blocks\" list"},
+      {R"([{"op":"replace","path":"/blocks/0","value":{"heading":"A","gap":1}}])",
+       "block 1 is not an object with one key"},
+      {R"([{"op":"replace","path":"/blocks/1","value":{"summary":["only one"]}}])",
+       "block 2 is a \"summary\" without two texts"},
+      {R"([{"op":"replace","path":"/blocks/2","value":{"gap":-1}}])", "block 3 is a \"gap\""},
+      {R"([{"op":"replace","path":"/blocks/4/table/columns/0/x","value":400}])",
+       "block 5 has a column"},
+      {R"([{"op":"replace","path":"/blocks/4/table/rows/0/1","value":700}])",
+       "block 5 has a cell that is not a text"},
+      {R"([{"op":"replace","path":"/blocks/4/table/bodySize","value":0}])",
+       "block 5 has no \"bodySize\""},
+      {R"([{"op":"remove","path":"/blocks/6/tickets/currencySymbol"}])",
+       "block 7 has no \"currencySymbol\" text"},
+      {R"([{"op":"replace","path":"/blocks/6/tickets/leaveOut","value":[7]}])",
+       "block 7 has a \"leaveOut\" entry"},
+      {R"([{"op":"add","path":"/blocks/-","value":{"tickets":{}}}])",
+       "block 12 is a second \"tickets\" block"},
+      {R"([{"op":"add","path":"/blocks/-","value":{"picture":"logo.png"}}])",
+       "block 12 is of a kind the host does not know (\"picture\")"},
+  };
+  TemporaryFolder folder;
+  const fs::path file = folder.path() / "sales.pdf";
+  for (const Case& c : cases) {
+    const json plan = salesPlan().patch(json::parse(c.change));
+    const Result<WrittenDocument> written = writeDocumentPlan(plan, file, batchesOf({}), {});
+    ASSERT_FALSE(written.ok()) << c.change;
+    EXPECT_NE(written.error().find(c.named), std::string::npos) << written.error();
+    EXPECT_FALSE(fs::exists(file)) << c.change;
+  }
+  EXPECT_TRUE(checkDocumentPlan(salesPlan()).ok());
+  EXPECT_FALSE(checkDocumentPlan(json::array()).ok());
+}
+
+}  // namespace
+}  // namespace duzov::testing
