@@ -1,9 +1,11 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
+import { breakdown, summarise } from "../figures/periodFigures";
 import { setPlatform } from "../platform";
 import { commission, expense } from "../testing/reportFixtures";
 import { pdfPages, readWorkbook } from "../testing/reportReadBack";
+import { buildDeductions } from "./ledger";
 import type { DocumentOrder } from "./reportDocument";
 import { exportDocument } from "./reportJob";
 
@@ -27,6 +29,28 @@ const expensesOrder: DocumentOrder = {
   periodLabel: "Today",
   currencySymbol: "₹",
 };
+
+// A sales report of a day without tickets: the host does not read tickets, so it is built here.
+const summary = summarise([]);
+const salesOrder: DocumentOrder = {
+  ...common,
+  format: "pdf",
+  document: "sales",
+  report: {
+    summary,
+    rows: breakdown([], "today"),
+    periodLabel: "Today",
+    currencySymbol: "₹",
+    deductions: buildDeductions([], [], summary),
+    memberMode: "members",
+  },
+};
+
+/** The first page's first line of a PDF, or the first sheet's name of a workbook. */
+async function titleOf(bytes: Uint8Array, format: "pdf" | "xlsx"): Promise<string> {
+  if (format === "pdf") return pdfPages(bytes)[0]!.trim().split("\n")[0]!.trim();
+  return (await readWorkbook(bytes))[0]!.name;
+}
 
 /** The browser's downloads, caught at the temporary link's click. */
 let downloads: { name: string; bytes: Promise<Uint8Array> }[];
@@ -84,13 +108,19 @@ describe("exportDocument in the desktop window", () => {
     expect(downloads).toEqual([]);
   });
 
-  it("builds a workbook itself and hands its bytes to the Save dialog", async () => {
-    const calls = host(async () => true);
-    await exportDocument(ledgerOrder("xlsx"), null, { onPage: true });
-    expect(calls.map((c) => c.command)).toEqual(["save_report_file"]);
-    const bytes = new Uint8Array(Buffer.from(calls[0]!.args.dataB64!, "base64"));
-    expect((await readWorkbook(bytes))[0]!.name).toBe("Ledger");
-  });
+  it.each([
+    ["the ledger's workbook", ledgerOrder("xlsx"), "xlsx", "Ledger"],
+    ["the sales report's PDF", salesOrder, "pdf", "Ticket Sales Report"],
+  ] as const)(
+    "builds %s itself and hands its bytes to the Save dialog",
+    async (_, order, format, title) => {
+      const calls = host(async () => true);
+      await exportDocument(order, null, { onPage: true });
+      expect(calls.map((c) => c.command)).toEqual(["save_report_file"]);
+      const bytes = new Uint8Array(Buffer.from(calls[0]!.args.dataB64!, "base64"));
+      expect(await titleOf(bytes, format)).toBe(title);
+    },
+  );
 
   it("downloads the pages' own layout when the host refuses the plan", async () => {
     const errors = vi.spyOn(console, "error").mockImplementation(() => {});
