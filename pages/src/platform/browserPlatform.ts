@@ -49,6 +49,9 @@ export function createBrowserPlatform(): Platform {
     async saveFile(_bytes, _file, download) {
       await download();
     },
+    async savePlannedDocument(_plan, _file, download) {
+      await download();
+    },
     folders: null,
     dataKeys: browserDataKeys,
   };

@@ -97,6 +97,18 @@ export function createDesktopPlatform(): Platform {
         await download();
       }
     },
+    async savePlannedDocument(plan, file, download) {
+      try {
+        await hostCommands.save_report_document({
+          defaultName: file.name,
+          plan: JSON.stringify(plan),
+        });
+      } catch (error) {
+        // A document in the standard font, its names as "?", still beats no document at all.
+        console.error("save_report_document failed, falling back to the pages' layout:", error);
+        await download();
+      }
+    },
     folders,
     dataKeys: hostDataKeys,
   };

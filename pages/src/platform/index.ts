@@ -7,6 +7,7 @@ export type {
   ShelvedBackup,
   ShelvedBackupName,
   SavedFile,
+  PlannedDocument,
   StorageFolders,
   DataKeys,
   DataKeyState,

@@ -60,6 +60,15 @@ export interface SavedFile {
   extension: string;
 }
 
+/**
+ * A document as the plan the host lays out itself (the report model's DocumentPlan, in the
+ * shape host/core/documents/document_plan.hpp reads): plain data, handed over as it is.
+ */
+export interface PlannedDocument {
+  readonly title: string;
+  readonly blocks: readonly object[];
+}
+
 /** The folders the person chooses for the database and the backups. */
 export interface StorageFolders {
   /** Whether the folders were chosen (or the defaults taken) at some start. */
@@ -127,6 +136,17 @@ export interface Platform {
    * when the host fails, `download` runs instead), or at once `download` in a browser.
    */
   saveFile(bytes: Uint8Array, file: SavedFile, download: () => void | Promise<void>): Promise<void>;
+  /**
+   * Hands a document given as its plan to the person: the desktop host lays it out itself, in
+   * fonts that hold every Indian script and the ₹ sign, and asks its Save dialog (a cancel saves
+   * nothing; when the host fails or refuses the plan, `download` runs instead); a browser runs
+   * `download` at once, which lays the plan out in the pages.
+   */
+  savePlannedDocument(
+    plan: PlannedDocument,
+    file: SavedFile,
+    download: () => void | Promise<void>,
+  ): Promise<void>;
   /** The database and backup folders; null where the records live in no folder of the person's. */
   readonly folders: StorageFolders | null;
   readonly dataKeys: DataKeys;

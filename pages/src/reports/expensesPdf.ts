@@ -4,7 +4,7 @@ import type { Expense } from "../store/types";
 import { type DocumentPlan, layOutPlan, type PlanBlock } from "./documentPlan";
 import { categoryTotals, sumAmounts } from "./ledger";
 import { PdfReport } from "./pdfReport";
-import { savePdf } from "./saveDocument";
+import { savePlannedPdf } from "./saveDocument";
 import { formatMoney, generatedLine } from "./text";
 
 /** The expenses report as a plan: the totals by category when there are several, then every entry. */
@@ -89,8 +89,8 @@ export async function exportExpensesReportPdf(
   periodLabel: string,
   currencySymbol: string,
 ): Promise<void> {
-  await savePdf(
-    await composeExpensesReportPdf(expenses, periodLabel, currencySymbol),
+  await savePlannedPdf(
+    expensesReportPlan(expenses, periodLabel, currencySymbol),
     "expenses-report-",
   );
 }

@@ -44,36 +44,48 @@ const expenses = [expense({ description: "Tea", amount: 5, date: "2026-03-11" })
 const deductions = buildDeductions(commissions, expenses, summary);
 const rows = breakdown(sales, "today");
 
-const documents: [name: string, run: () => Promise<void>, title: string][] = [
+// How the host is handed each: the finished file, or the plan it lays out in its own fonts.
+const documents: [
+  name: string,
+  run: () => Promise<void>,
+  title: string,
+  host: "save_report_file" | "save_report_document",
+][] = [
   [
     "ticket-report-2026-03-11.pdf",
     () => exportSalesReportPdf(sales, summary, rows, "Today", "₹", deductions, "members"),
     "Ticket Sales Report",
+    "save_report_file",
   ],
   [
     "ticket-report-2026-03-11.xlsx",
     () => exportSalesReportXlsx(sales, summary, rows, "Today", "₹", deductions, "members"),
     "Summary",
+    "save_report_file",
   ],
   [
     "commission-ledger-2026-03-11.pdf",
     () => exportCommissionLedgerPdf(commissions, "Today", "₹"),
     "Commission Ledger",
+    "save_report_document",
   ],
   [
     "commission-ledger-2026-03-11.xlsx",
     () => exportCommissionLedgerXlsx(commissions, "Today", "₹"),
     "Ledger",
+    "save_report_file",
   ],
   [
     "expenses-report-2026-03-11.pdf",
     () => exportExpensesReportPdf(expenses, "Today", "₹"),
     "Expenses Report",
+    "save_report_document",
   ],
   [
     "expenses-report-2026-03-11.xlsx",
     () => exportExpensesReportXlsx(expenses, "Today", "₹"),
     "Summary",
+    "save_report_file",
   ],
 ];
 
@@ -84,7 +96,7 @@ async function titleOf(name: string, bytes: Uint8Array): Promise<string> {
 }
 
 describe("report exports", () => {
-  it.each(documents)(
+  it.each(documents.filter(([, , , host]) => host === "save_report_file"))(
     "hand %s to the host's Save dialog, named for the local date",
     async (name, run, title) => {
       const calls: Record<string, string>[] = [];
@@ -105,6 +117,27 @@ describe("report exports", () => {
         pdf ? "pdf" : "xlsx",
       ]);
       expect(await titleOf(name, new Uint8Array(Buffer.from(dataB64!, "base64")))).toBe(title);
+    },
+  );
+
+  it.each(documents.filter(([, , , host]) => host === "save_report_document"))(
+    "hand %s to the host as its plan, named for the local date",
+    async (name, run, title) => {
+      const calls: Record<string, string>[] = [];
+      window.__DUZOV_HOST__ = {
+        invoke: async (command, args) => {
+          expect(command).toBe("save_report_document");
+          calls.push(args!);
+          return true;
+        },
+      };
+      pdfDownloads.length = 0;
+      await run();
+      expect(calls).toHaveLength(1);
+      expect(Object.keys(calls[0]!).sort()).toEqual(["defaultName", "plan"]);
+      const plan = JSON.parse(calls[0]!.plan!) as { title: string; periodLabel: string };
+      expect([calls[0]!.defaultName, plan.title, plan.periodLabel]).toEqual([name, title, "Today"]);
+      expect(pdfDownloads).toEqual([]);
     },
   );
 

@@ -4,7 +4,7 @@ import type { Commission } from "../store/types";
 import { type DocumentPlan, layOutPlan, type PlanBlock } from "./documentPlan";
 import { ledger, sumAmounts } from "./ledger";
 import { PdfReport } from "./pdfReport";
-import { savePdf } from "./saveDocument";
+import { savePlannedPdf } from "./saveDocument";
 import { formatMoney, generatedLine } from "./text";
 
 /** The commission ledger as a plan: the per-person summary, then every entry. */
@@ -87,8 +87,8 @@ export async function exportCommissionLedgerPdf(
   periodLabel: string,
   currencySymbol: string,
 ): Promise<void> {
-  await savePdf(
-    await composeCommissionLedgerPdf(commissions, periodLabel, currencySymbol),
+  await savePlannedPdf(
+    commissionLedgerPlan(commissions, periodLabel, currencySymbol),
     "commission-ledger-",
   );
 }

@@ -3,9 +3,11 @@
 // The tickets of a sales report come separately, in batches, as they are read.
 
 import type { Commission, Expense } from "../store/types";
+import type { DocumentPlan } from "./documentPlan";
+import { expensesReportPlan } from "./expensesPdf";
 import { buildExpensesReportPdf } from "./expensesPdf";
 import { buildExpensesReportXlsx } from "./expensesXlsx";
-import { buildCommissionLedgerPdf } from "./ledgerPdf";
+import { buildCommissionLedgerPdf, commissionLedgerPlan } from "./ledgerPdf";
 import { buildCommissionLedgerXlsx } from "./ledgerXlsx";
 import { writeSalesReportPdf } from "./salesPdf";
 import type { SalesReport, TicketBatches } from "./salesReport";
@@ -87,5 +89,22 @@ export async function buildReportDocument(
         ? buildExpensesReportPdf(expenses, periodLabel, currencySymbol, now)
         : buildExpensesReportXlsx(expenses, periodLabel, currencySymbol, now);
     }
+  }
+}
+
+/**
+ * The document as a plan the desktop host lays out itself, or null where the pages must build
+ * its bytes: a workbook, or a sales report, whose tickets the host does not read.
+ */
+export function documentPlanOf(order: DocumentOrder): DocumentPlan | null {
+  if (order.format !== "pdf") return null;
+  const now = new Date(order.generatedAt);
+  switch (order.document) {
+    case "sales":
+      return null;
+    case "ledger":
+      return commissionLedgerPlan(order.commissions, order.periodLabel, order.currencySymbol, now);
+    case "expenses":
+      return expensesReportPlan(order.expenses, order.periodLabel, order.currencySymbol, now);
   }
 }

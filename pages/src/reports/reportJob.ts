@@ -8,7 +8,12 @@ import { platform } from "../platform";
 import { recordOpener, openTickets } from "../store/recordOpener";
 import { ticketRowPages } from "../store/ticketPages";
 import type { Transaction } from "../store/types";
-import { buildReportDocument, documentFile, type DocumentOrder } from "./reportDocument";
+import {
+  buildReportDocument,
+  documentFile,
+  documentPlanOf,
+  type DocumentOrder,
+} from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
 import { downloadBytes } from "./save";
 
@@ -153,14 +158,29 @@ export async function buildDocument(
   return buildOnPage(order, source, options);
 }
 
-/** Builds the document and hands it to the host's Save dialog, or downloads it. */
+/**
+ * Hands the document to the person: as its plan where it has one, which the desktop host lays
+ * out itself; otherwise built here and given to the host's Save dialog, or downloaded.
+ */
 export async function exportDocument(
   order: DocumentOrder,
   source: TicketSource | null,
   options: BuildOptions = {},
 ): Promise<void> {
-  const bytes = await buildDocument(order, source, options);
-  options.signal?.throwIfAborted();
   const file = documentFile(order);
+  const build = async () => {
+    const bytes = await buildDocument(order, source, options);
+    options.signal?.throwIfAborted();
+    return bytes;
+  };
+  const plan = documentPlanOf(order);
+  if (plan) {
+    options.signal?.throwIfAborted();
+    await platform().savePlannedDocument(plan, file, async () => {
+      downloadBytes(await build(), file.name, file.mimeType);
+    });
+    return;
+  }
+  const bytes = await build();
   await platform().saveFile(bytes, file, () => downloadBytes(bytes, file.name, file.mimeType));
 }

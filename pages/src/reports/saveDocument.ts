@@ -2,7 +2,8 @@
 
 import { platform } from "../platform";
 import { localDateString } from "../store/calendar";
-import type { PdfReport } from "./pdfReport";
+import { type DocumentPlan, layOutPlan } from "./documentPlan";
+import { PdfReport } from "./pdfReport";
 import { downloadBytes } from "./save";
 
 const XLSX_MIME = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
@@ -20,6 +21,17 @@ export async function savePdf(pdf: PdfReport, prefix: string): Promise<void> {
   const name = reportFileName(prefix, "pdf");
   const file = { name, filterName: "PDF Document", extension: "pdf" };
   await platform().saveFile(pdf.bytes(), file, () => {
+    pdf.doc.save(name);
+  });
+}
+
+/** Saves the planned PDF: laid out by the desktop host, or by jsPDF here and downloaded. */
+export async function savePlannedPdf(plan: DocumentPlan, prefix: string): Promise<void> {
+  const name = reportFileName(prefix, "pdf");
+  const file = { name, filterName: "PDF Document", extension: "pdf" };
+  await platform().savePlannedDocument(plan, file, async () => {
+    const pdf = await PdfReport.create();
+    layOutPlan(pdf, plan);
     pdf.doc.save(name);
   });
 }
