@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-
+#include "test_files.hpp"
 #include "test_host.hpp"
 
 namespace duzov::testing {
@@ -26,25 +24,13 @@ json documentArgs(const json& plan) {
   return {{"defaultName", "commission-ledger-2026-03.pdf"}, {"plan", plan.dump()}};
 }
 
-std::string pdfText(const fs::path& file) {
-  const std::string command = "pdftotext -raw -enc UTF-8 '" + file.string() + "' - 2>&1";
-  std::unique_ptr<FILE, decltype(&pclose)> tool(popen(command.c_str(), "r"), &pclose);
-  std::string out;
-  char buffer[4096];
-  std::size_t read = 0;
-  while (tool && (read = std::fread(buffer, 1, sizeof buffer, tool.get())) > 0) {
-    out.append(buffer, read);
-  }
-  return out;
-}
-
 TEST_F(HostTest, APlannedReportIsWrittenToTheChosenFile) {
   dialogs.answer = root.path() / "ledger.pdf";
   EXPECT_EQ(call("save_report_document", documentArgs(ledgerPlan())).value(), json(true));
   ASSERT_EQ(dialogs.saveRequests.size(), 1U);
   EXPECT_EQ(dialogs.saveRequests[0].proposedName, "commission-ledger-2026-03.pdf");
   EXPECT_EQ(dialogs.saveRequests[0].filterExt, "pdf");
-  const std::string text = pdfText(root.path() / "ledger.pdf");
+  const std::string text = pdfRawText(root.path() / "ledger.pdf");
   for (const char* line :
        {"Commission Ledger", "ಹಾಲು ಮತ್ತು ಮೊಸರು ₹50.00", "अनिल ₹20.00", "Total Commission ₹70.00"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " not in:\n" << text;

@@ -9,20 +9,10 @@
 
 #include "fake_machine.hpp"
 #include "local_zone.hpp"
+#include "test_files.hpp"
 
 namespace duzov::testing {
 namespace {
-
-std::string pdfText(const fs::path& file) {
-  const std::string command = "pdftotext -raw -enc UTF-8 '" + file.string() + "' - 2>&1";
-  std::unique_ptr<FILE, decltype(&pclose)> tool(popen(command.c_str(), "r"), &pclose);
-  if (!tool) return {};
-  std::string out;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, tool.get())) > 0) out.append(buffer, read);
-  return out;
-}
 
 json salesPlan() {
   return json::parse(R"plan({
@@ -89,7 +79,7 @@ TEST(DocumentPlan, LaysOutEveryBlockInOrderWithTheTicketsReadInBatches) {
   EXPECT_EQ(written.value().pages, 1);
   EXPECT_EQ(reported, (std::vector<std::size_t>{2, 2, 4}));
 
-  const std::string text = pdfText(file);
+  const std::string text = pdfRawText(file);
   std::size_t at = 0;
   for (const char* line :
        {"Ticket Sales Report", "Period: March 2026", "Summary", "Total Revenue ₹700.00",
@@ -112,7 +102,7 @@ TEST(DocumentPlan, APeriodWithoutTicketsHasNoTicketSection) {
       writeDocumentPlan(salesPlan(), file, batchesOf({{ticket(2, "upi")}}), {});
   ASSERT_TRUE(written.ok()) << written.error();
   EXPECT_EQ(written.value().tickets, 0U);
-  const std::string text = pdfText(file);
+  const std::string text = pdfRawText(file);
   EXPECT_EQ(text.find("All Transactions"), std::string::npos) << text;
   EXPECT_NE(text.find("Commissions"), std::string::npos) << text;
 }

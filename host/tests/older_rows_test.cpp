@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "keys/older_envelope.hpp"
 #include "keys/sealed_record.hpp"
+#include "test_files.hpp"
 #include "test_host.hpp"
 
 namespace duzov::testing {
@@ -15,12 +15,7 @@ namespace {
 // Sealed by Debian's openssl command (the pages' envelope tests check them against it).
 const char* const kVectors = DUZOV_SOURCE_DIR "/pages/src/testing/openssl-vectors.json";
 
-json readVectors() {
-  std::ifstream file(kVectors);
-  std::stringstream text;
-  text << file.rdbuf();
-  return json::parse(text.str());
-}
+json readVectors() { return readJsonFile(kVectors); }
 
 TEST(OlderEnvelope, OpensWhatOpensslSealedAndOnlyTaggedRecordsUnderTheRightPassphrase) {
   const json vectors = readVectors();

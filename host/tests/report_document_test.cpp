@@ -10,26 +10,10 @@
 
 #include "documents/document_fonts.hpp"
 #include "fake_machine.hpp"
+#include "test_files.hpp"
 
 namespace duzov::testing {
 namespace {
-
-// What a command printed on its standard output (poppler-utils' tools, which setup installs).
-std::string toolOutput(const std::string& command) {
-  std::unique_ptr<FILE, decltype(&pclose)> tool(popen(command.c_str(), "r"), &pclose);
-  if (!tool) return {};
-  std::string out;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, tool.get())) > 0) out.append(buffer, read);
-  return out;
-}
-
-std::string pdfText(const fs::path& file, int page = 0) {
-  const std::string pages =
-      page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
-  return toolOutput("pdftotext -enc UTF-8" + pages + " '" + file.string() + "' - 2>&1");
-}
 
 // pdffonts' table as rows of fields: name, type…, emb, sub, uni, object, generation.
 std::vector<std::vector<std::string>> pdfFonts(const fs::path& file) {

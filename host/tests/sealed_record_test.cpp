@@ -9,18 +9,14 @@
 
 #include "base/base64.hpp"
 #include "base/json.hpp"
+#include "test_files.hpp"
 
 namespace duzov {
 namespace {
 
 const char* const kVectors = DUZOV_SOURCE_DIR "/pages/src/testing/sealed-record-vectors.json";
 
-json readVectors() {
-  std::ifstream file(kVectors);
-  std::stringstream text;
-  text << file.rdbuf();
-  return json::parse(text.str());
-}
+json readVectors() { return testing::readJsonFile(kVectors); }
 
 DataKey keyFrom(const std::string& base64) {
   Result<DataKey> key = dataKeyFromBase64(base64);

@@ -47,6 +47,17 @@ function batchText(batch: readonly RowWrite[]): string {
   );
 }
 
+/** A query's arguments as the host's query commands take them. */
+function queryArgs(request: RowQuery) {
+  return {
+    kind: request.kind,
+    fromDay: request.fromDay ?? "",
+    toDay: request.toDay ?? "",
+    cursor: request.cursor ?? "",
+    limit: String(request.limit),
+  };
+}
+
 export function createHostRows(): RecordRows {
   async function status(): Promise<RowStoreStatus> {
     return call(() => hostCommands.record_status());
@@ -65,28 +76,12 @@ export function createHostRows(): RecordRows {
 
   async function query(request: RowQuery): Promise<RowPage> {
     checkQuery(request);
-    return call(() =>
-      hostCommands.record_query({
-        kind: request.kind,
-        fromDay: request.fromDay ?? "",
-        toDay: request.toDay ?? "",
-        cursor: request.cursor ?? "",
-        limit: String(request.limit),
-      }),
-    );
+    return call(() => hostCommands.record_query(queryArgs(request)));
   }
 
   async function queryOpened(request: RowQuery): Promise<OpenedRowPage> {
     checkQuery(request);
-    return call(() =>
-      hostCommands.record_query_opened({
-        kind: request.kind,
-        fromDay: request.fromDay ?? "",
-        toDay: request.toDay ?? "",
-        cursor: request.cursor ?? "",
-        limit: String(request.limit),
-      }),
-    );
+    return call(() => hostCommands.record_query_opened(queryArgs(request)));
   }
 
   async function sealOlder(request: SealOlderRequest): Promise<OlderRowsPage> {
