@@ -20,9 +20,9 @@
 #include "bridge/command_table.hpp"
 #include "bridge/queued_main_thread.hpp"
 #include "file_locks.hpp"
-#include "linux_system.hpp"
 #include "keys/data_key_keeper.hpp"
 #include "keys/key_file_store.hpp"
+#include "linux_system.hpp"
 #include "records/record_service.hpp"
 
 namespace {
