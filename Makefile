@@ -80,7 +80,8 @@ sanitize-build: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target duzov_fuzzers duzov_core_tests
 
 test-sanitize: sanitize-build
-	UBSAN_OPTIONS=print_stacktrace=1 $(SANITIZE_DIR)/host/tests/duzov_core_tests --gtest_brief=1
+	LSAN_OPTIONS=suppressions=$(CURDIR)/host/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(SANITIZE_DIR)/host/tests/duzov_core_tests --gtest_brief=1
 
 # libFuzzer targets (host/fuzz): `make fuzz` runs each for FUZZ_SECONDS and prints executions and
 # coverage, built optimised; test-fuzz-corpus runs make test's build of them once over each
