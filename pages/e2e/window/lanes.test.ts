@@ -87,8 +87,13 @@ describe("the window's command lanes", () => {
     }
     expect(polls).toBeGreaterThan(0);
 
-    const problem = await app.waitForElement(".print-problem[role='alert']");
-    expect(await app.text(problem)).toContain("Printing was cancelled in the print dialog.");
+    // The alert's text is read from the page: WebDriver's own text of an element that has just
+    // appeared can come back empty while it fades in.
+    await waitForText(
+      app,
+      ".print-problem[role='alert']",
+      /Printing was cancelled in the print dialog\./,
+    );
     expect(savedTicketPrinter(app)).toBeNull();
 
     await expectMainLaneAnswers("after the cancelled dialog");
