@@ -121,6 +121,9 @@ test("records moved to another computer open with their recovery key alone, and 
   const store = await storeThrough(moved);
   expect((await store.getTransactions()).map((t) => t.ticket_number)).toEqual([sold.number]);
   expect(await store.restoreBackup(backup.value)).toEqual({ ok: true });
+  // The restore goes on sealing its older rows through this window's session; a restart
+  // while a script of that session is pending has left WebKitWebDriver unreachable.
+  expect((await store.rewriteOlderRows()).finished).toBe(true);
   const next = await (await prepareTicket(moved, 1)).confirm();
   expect(next.number).toBe(sold.number.replace(/001$/, "002"));
 

@@ -143,14 +143,16 @@ export class WindowApp {
   private sessionNow: WebDriverSession | undefined;
 
   private readonly programArgs: string[];
+  private readonly user: SystemUser | undefined;
 
   private constructor(
     folder: string,
     private readonly ownsFolder: boolean,
     private readonly helpers: Helpers,
-    private readonly driver: Driver,
+    private driver: Driver,
     installed: InstalledProgram | undefined,
   ) {
+    this.user = installed?.user;
     this.folder = folder;
     this.env = helpers.env;
     if (installed) {
@@ -217,10 +219,27 @@ export class WindowApp {
         () => processesOf(this.exePath).length === 0,
         10_000,
       );
+      await this.replaceDriverIfGone();
       this.sessionNow = await WebDriverSession.open(this.driver.base, capabilities);
     }
     await this.sessionNow.setTimeouts({ script: 60_000, pageLoad: 30_000, implicit: 0 });
     await this.waitForPage();
+  }
+
+  /**
+   * Starts WebKitWebDriver again when it has ended: it has been seen to end, on a crowded
+   * machine, while a session was closed under a pending script. What it said is kept.
+   */
+  private async replaceDriverIfGone() {
+    const gone = this.driver.process;
+    if (gone.exitCode === null && gone.signalCode === null) return;
+    console.warn(
+      `WebKitWebDriver ended (${gone.signalCode ?? `exit ${String(gone.exitCode)}`}); ` +
+        `starting another. It said: ${this.driver.log()}`,
+    );
+    this.driver = await startDriver(this.helpers.env, this.user);
+    const driver = this.driver;
+    await waitUntil("WebKitWebDriver to answer", () => driverReady(driver.base), 15_000);
   }
 
   /** Waits until the page at `pageOrigin` has loaded and the bridge is there. */
