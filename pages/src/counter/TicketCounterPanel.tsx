@@ -8,7 +8,7 @@ import { ConfirmPrintDialog, type RecordingFailure } from "./ConfirmPrintDialog"
 import { CounterCard } from "./CounterCard";
 import { CounterKeyLegend } from "./CounterKeyLegend";
 import { erasedCount, typedCount, type CounterKeyAction } from "./counterKeys";
-import { issueTicket } from "./issueTicket";
+import { issueTicket, ticketAhead } from "./issueTicket";
 import { counterMode } from "../store/countingModes";
 import {
   breakdownLines,
@@ -156,6 +156,7 @@ export function TicketCounterPanel() {
     setUpi(null);
     dialogOpen.current = true;
     setConfirming(true);
+    platform().printing.prepareTicket(ticketAhead(settings, counts, payment));
     if (payment === "upi") void showUpiCode(settings, total).then(setUpi);
   };
 

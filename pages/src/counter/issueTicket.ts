@@ -2,8 +2,9 @@
 // one write, then the document to print is built with that number. A failed write
 // uses no number and leaves nothing to print.
 
-import type { NewTransaction } from "../store";
+import { localDateString, type NewTransaction } from "../store";
 import { hasSeveralCategories } from "../store/countingModes";
+import { serialIdOf, ticketNumber } from "../store/tickets";
 import type { CategoryFields, PaymentMethod, Settings, Transaction } from "../store/types";
 import type { PartyCounts } from "../printing/party";
 import { buildTicketDocument } from "../printing/ticketDocument";
@@ -66,4 +67,19 @@ export async function issueTicket(
   }
   const number = stored.ticket_number;
   return { ok: true, number, document: buildTicketDocument({ ...ticket, number }, settings) };
+}
+
+/**
+ * The document Print would issue now, numbered as the day's first: the printer's layout of a
+ * ticket goes by its shape, not its figures, so it can be readied before the number is drawn.
+ */
+export function ticketAhead(
+  settings: Settings,
+  counts: PartyCounts,
+  payment: PaymentMethod,
+  now: Date = new Date(),
+): string {
+  const ticket = buildTicketPrintData(settings, counts, payment, now);
+  const number = ticketNumber(serialIdOf(localDateString(now)), 1);
+  return buildTicketDocument({ ...ticket, number }, settings);
 }

@@ -19,6 +19,9 @@ function printingAnswering(outcome: PrintOutcome) {
   const seen: SeenAtPrint[] = [];
   const printing: Printing = {
     ticket: () => Promise.reject(new Error("the recovery key is not a ticket")),
+    prepareTicket: () => {
+      throw new Error("the recovery key is not a ticket");
+    },
     daySummary(source) {
       const sheet = document.querySelector(".recovery-key-sheet");
       seen.push({

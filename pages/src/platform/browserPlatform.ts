@@ -40,6 +40,8 @@ export function createBrowserPlatform(): Platform {
         printTicketDocument(html);
         return Promise.resolve({ kind: "browserDialog" });
       },
+      // The browser's print dialog lays the ticket out itself, when it opens.
+      prepareTicket() {},
       daySummary() {
         window.print();
         return Promise.resolve({ kind: "browserDialog" });

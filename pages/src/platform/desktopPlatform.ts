@@ -5,7 +5,7 @@ import { createHostRows } from "../store/hostRows";
 import { seedFileText } from "../store/seedSnapshots";
 import { hostCommands } from "./hostCommands";
 import { hostDataKeys } from "./hostDataKeys";
-import { printPageOnHost, printTicketOnHost } from "./hostPrint";
+import { prepareTicketOnHost, printPageOnHost, printTicketOnHost } from "./hostPrint";
 import type { BackupShelf, Platform, ShelvedBackup, StorageFolders } from "./platform";
 
 /** The leading decimal integer of the text, as the name carries it; 0 when there is none. */
@@ -78,6 +78,7 @@ export function createDesktopPlatform(): Platform {
     backups: backupFolder,
     printing: {
       ticket: printTicketOnHost,
+      prepareTicket: prepareTicketOnHost,
       daySummary: printPageOnHost,
       printers: {
         chosen: (kind) => hostCommands.get_printer({ kind }),

@@ -5,6 +5,7 @@
 import { createTicketFrame } from "./printTicket";
 import { printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
 import type { PrinterSource, PrintOutcome } from "./printing";
+import { lengthOncePerShape } from "./ticketLength";
 
 /** A frame whose document never reports its load prints after this wait anyway. */
 const LOAD_PATIENCE_MS = 2000;
@@ -64,11 +65,21 @@ async function measuredLengthMm(html: string): Promise<number | undefined> {
   }
 }
 
+const ticketLengthMm = lengthOncePerShape(measuredLengthMm);
+
+/**
+ * Lays the ticket out ahead of its print (while the operator confirms), so that the print
+ * of the same shape of ticket waits for no layout.
+ */
+export function prepareTicketOnHost(html: string): void {
+  void ticketLengthMm(html);
+}
+
 /** Prints a ticket document on the ticket printer. */
 export function printTicketOnHost(html: string, source: PrinterSource): Promise<PrintOutcome> {
-  return oneAtATime(async () =>
-    printDocumentOnHost("ticket", html, source, await measuredLengthMm(html)),
-  );
+  // Laid out beside the print before it, not after it: the queue only orders the prints.
+  const length = ticketLengthMm(html);
+  return oneAtATime(async () => printDocumentOnHost("ticket", html, source, await length));
 }
 
 /** Prints the counter page (its print style: the day summary on the 80 mm roll). */

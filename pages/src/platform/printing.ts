@@ -32,6 +32,8 @@ export interface PrinterChoice {
 export interface Printing {
   /** Prints a whole ticket document; never rejects. */
   ticket(html: string, source: PrinterSource): Promise<PrintOutcome>;
+  /** Readies a ticket like this one ahead of its print (the host lays it out); never rejects. */
+  prepareTicket(html: string): void;
   /** Prints the page shown, with its print style: the day summary; never rejects. */
   daySummary(source: PrinterSource): Promise<PrintOutcome>;
   /** The printers kept for each kind; null where the browser's dialog asks at every print. */
