@@ -1,6 +1,6 @@
 import { defineConfig } from "vitest/config";
 import browser from "./vitest.browser.config";
-import unit from "./vitest.unit.config";
+import unit, { unitTests } from "./vitest.unit.config";
 
 // The benchmarks run as vitest files, so they see the build settings and the TypeScript
 // sources exactly as the pages do; scripts/bench.d runs one project each (--project).
@@ -12,6 +12,7 @@ export default defineConfig({
         test: {
           ...unit.test,
           name: "store",
+          setupFiles: [...unitTests.setupFiles, "bench/buildSettingsGlobal.ts"],
           include: ["bench/store.figures.ts"],
           testTimeout: 600_000,
         },
@@ -22,6 +23,7 @@ export default defineConfig({
         test: {
           ...unit.test,
           name: "reports",
+          setupFiles: [...unitTests.setupFiles, "bench/buildSettingsGlobal.ts"],
           include: ["bench/reports.measure.ts"],
           pool: "forks",
           execArgv: ["--expose-gc"],
