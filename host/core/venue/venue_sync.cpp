@@ -21,11 +21,7 @@ Status VenueSync::ready() {
     return Error{"the counter code \"" + settings_.counterCode +
                  "\" is not 1 to 8 of the capitals A-Z and digits: choose another"};
   }
-  if (!ledger_) {
-    Result<std::unique_ptr<CounterLedger>> ledger = CounterLedger::open(databaseFile_);
-    if (!ledger) return Error{ledger.error()};
-    ledger_ = std::move(ledger).value();
-  }
+  if (Status opened = openLedger(); !opened) return opened;
   if (server_ && !server_->lost()) return Done{};
   server_.reset();
   Result<std::unique_ptr<PgConnection>> server = PgConnection::open(settings_, timeoutSeconds_);
@@ -80,12 +76,16 @@ Status VenueSync::catchUp(std::int64_t batchRows) {
   return Done{};
 }
 
+Status VenueSync::openLedger() {
+  if (ledger_) return Done{};
+  Result<std::unique_ptr<CounterLedger>> ledger = CounterLedger::open(databaseFile_);
+  if (!ledger) return Error{ledger.error()};
+  ledger_ = std::move(ledger).value();
+  return Done{};
+}
+
 Result<std::int64_t> VenueSync::waitingCount() {
-  if (!ledger_) {
-    Result<std::unique_ptr<CounterLedger>> ledger = CounterLedger::open(databaseFile_);
-    if (!ledger) return Error{ledger.error()};
-    ledger_ = std::move(ledger).value();
-  }
+  if (Status opened = openLedger(); !opened) return Error{opened.error()};
   return ledger_->waitingCount();
 }
 

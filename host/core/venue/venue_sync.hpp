@@ -38,6 +38,7 @@ class VenueSync {
   const VenueSettings& settings() const { return settings_; }
 
  private:
+  Status openLedger();
   Status ready();
 
   VenueSettings settings_;
