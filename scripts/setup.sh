@@ -13,7 +13,7 @@ packages=(
   xvfb xauth dbus dbus-x11 xdotool at-spi2-core x11-utils python3
   chromium poppler-utils openssl librsvg2-bin fonts-noto-color-emoji fonts-noto-core zbar-tools
   g++-mingw-w64-x86-64-posix wine64 googletest
-  libssl-dev libsecret-1-dev gnome-keyring python3-cryptography
+  libssl-dev libsecret-1-dev gnome-keyring python3-cryptography libpq-dev postgresql
   dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 

@@ -16,6 +16,7 @@
 #include "records/older_rows.hpp"
 #include "records/record_commands.hpp"
 #include "records/record_service.hpp"
+#include "venue/venue_commands.hpp"
 
 namespace duzov {
 
@@ -162,6 +163,7 @@ const std::vector<Command>& commandTable() {
       {"data_key", {}, database, runOnDatabaseThread<data_key>},
       {"data_key_recovery", {}, database, runOnDatabaseThread<data_key_recovery>},
       {"data_key_recover", {"recoveryKey"}, database, runOnDatabaseThread<data_key_recover>},
+      {"venue_status", {}, main, runSynchronous<venue_status>},
   };
   return table;
 }

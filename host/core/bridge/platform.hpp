@@ -91,6 +91,7 @@ class FileLocks {
 class RecordService;
 class PrintBackend;
 class DataKeyKeeper;
+class VenueStatusBoard;
 
 // What the host hands to every command.
 struct HostContext {
@@ -104,6 +105,8 @@ struct HostContext {
   PrintBackend* printing = nullptr;
   // The venue's data key, used on the database thread only; the key commands fail without it.
   DataKeyKeeper* keys = nullptr;
+  // The venue's sync worker's status; none for a counter in no venue.
+  VenueStatusBoard* venue = nullptr;
 };
 
 }  // namespace duzov

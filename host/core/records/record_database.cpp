@@ -39,19 +39,6 @@ COMMIT;
 )sql";
 static_assert(kApplicationId == 1515542084);
 
-// A body that is canonical Base64 (the sealed envelopes) is kept as its bytes, a quarter
-// smaller on the disk; any other text is kept as it is. Reading turns the bytes back into the
-// one Base64 text they have, so the round trip is exact.
-void bindBody(SqliteStatement& statement, int index, const std::string& body) {
-  if (!body.empty()) {
-    if (Result<std::string> bytes = decodeBase64(body)) {
-      statement.bindBlob(index, bytes.value());
-      return;
-    }
-  }
-  statement.bindText(index, body);
-}
-
 std::string_view lowerBound(const DayRange& days) {
   return days.from.empty() ? kNoDayBelow : std::string_view(days.from);
 }
@@ -85,6 +72,19 @@ std::string readOnlyUri(const fs::path& file) {
 }
 
 }  // namespace
+
+// A body that is canonical Base64 (the sealed envelopes) is kept as its bytes, a quarter
+// smaller on the disk; any other text is kept as it is. Reading turns the bytes back into the
+// one Base64 text they have, so the round trip is exact.
+void bindBody(SqliteStatement& statement, int index, const std::string& body) {
+  if (!body.empty()) {
+    if (Result<std::string> bytes = decodeBase64(body)) {
+      statement.bindBlob(index, bytes.value());
+      return;
+    }
+  }
+  statement.bindText(index, body);
+}
 
 std::string columnBody(SqliteStatement& statement, int index) {
   if (statement.columnIsBlob(index)) return encodeBase64(statement.columnBlob(index));

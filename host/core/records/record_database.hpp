@@ -46,7 +46,8 @@ struct DatabaseStamp {
   bool operator==(const DatabaseStamp&) const = default;
 };
 
-// A stored body as the text it was written as (see bindBody in the source).
+// A body bound for storing, and a stored body read back as the text it was written as.
+void bindBody(SqliteStatement& statement, int index, const std::string& body);
 std::string columnBody(SqliteStatement& statement, int index);
 
 // Whether the connection's file is a record database of this program, and of a version it

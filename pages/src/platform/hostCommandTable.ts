@@ -38,5 +38,6 @@ export const hostCommandTable = [
   {"name":"data_key_status","lane":"database","args":[]},
   {"name":"data_key","lane":"database","args":[]},
   {"name":"data_key_recovery","lane":"database","args":[]},
-  {"name":"data_key_recover","lane":"database","args":["recoveryKey"]}
+  {"name":"data_key_recover","lane":"database","args":["recoveryKey"]},
+  {"name":"venue_status","lane":"main","args":[]}
 ] as const;

@@ -90,6 +90,28 @@ const replies: [HostCommand, good: unknown, read: unknown, bad: unknown][] = [
     { printer: "TM-T20", paper: "58 mm" },
     { printer: "TM-T20" },
   ],
+  ["venue_status", { state: "alone" }, { state: "alone" }, { state: "lonely" }],
+  [
+    "venue_status",
+    {
+      state: "offline",
+      server: "duzov@venue.lan:5432/venue",
+      counter: "G2",
+      offlineSince: 1765890000000,
+      waiting: 37,
+      problem: "connection refused",
+      more: 1,
+    },
+    {
+      state: "offline",
+      server: "duzov@venue.lan:5432/venue",
+      counter: "G2",
+      offlineSince: 1765890000000,
+      waiting: 37,
+      problem: "connection refused",
+    },
+    { state: "offline", server: "duzov@venue.lan:5432/venue", counter: "G2", waiting: -1 },
+  ],
 ];
 
 describe("the typed host commands", () => {

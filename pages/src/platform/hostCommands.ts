@@ -54,6 +54,7 @@ const REPLIES = {
   data_key: reply.text("the data key as Base64"),
   data_key_recovery: reply.text("the recovery key as text"),
   data_key_recover: reply.dataKeyStatus,
+  venue_status: reply.venueStatus,
 } satisfies { [C in HostCommand]: reply.ReplyShape<unknown> };
 
 /** What a command's function resolves with. */

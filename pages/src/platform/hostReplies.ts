@@ -232,3 +232,31 @@ export const dataKeyStatus = shape<DataKeyStatus>(
     return { state, made, storage, where, notice };
   },
 );
+
+/** The venue's sync on this counter: alone (in no venue), or the sync worker's state. */
+export type VenueStatus =
+  | { state: "alone" }
+  | {
+      state: "connecting" | "connected" | "offline";
+      server: string;
+      counter: string;
+      /** Milliseconds since 1970 of the first failure while the server stays away. */
+      offlineSince: number | null;
+      /** Writes of this counter not yet on the server. */
+      waiting: number;
+      problem: string | null;
+    };
+
+export const venueStatus = shape<VenueStatus>(
+  "the venue's sync state ({state: alone}, or {state: connecting, connected or offline, server, counter, offlineSince, waiting, problem})",
+  (value) => {
+    if (!isObject(value)) return undefined;
+    const { state, server, counter, offlineSince, waiting, problem } = value;
+    if (state === "alone") return { state };
+    if (state !== "connecting" && state !== "connected" && state !== "offline") return undefined;
+    if (!isText(server) || !isText(counter) || !isCount(waiting)) return undefined;
+    if (offlineSince !== null && !isCount(offlineSince)) return undefined;
+    if (problem !== null && !isText(problem)) return undefined;
+    return { state, server, counter, offlineSince, waiting, problem };
+  },
+);

@@ -1,0 +1,92 @@
+#include "venue/venue_sync.hpp"
+
+#include <utility>
+
+#include "venue/server_schema.hpp"
+
+namespace duzov {
+
+bool isCounterCode(std::string_view code) {
+  return !code.empty() && code.size() <= 8 &&
+         code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string_view::npos;
+}
+
+VenueSync::VenueSync(VenueSettings settings, std::filesystem::path databaseFile, int timeoutSeconds)
+    : settings_(std::move(settings)),
+      databaseFile_(std::move(databaseFile)),
+      timeoutSeconds_(timeoutSeconds) {}
+
+Status VenueSync::ready() {
+  if (!isCounterCode(settings_.counterCode)) {
+    return Error{"the counter code \"" + settings_.counterCode +
+                 "\" is not 1 to 8 of the capitals A-Z and digits: choose another"};
+  }
+  if (Status opened = openLedger(); !opened) return opened;
+  if (server_ && !server_->lost()) return Done{};
+  server_.reset();
+  Result<std::unique_ptr<PgConnection>> server = PgConnection::open(settings_, timeoutSeconds_);
+  if (!server) return Error{server.error()};
+  Result<std::string> venue = ensureServerSchema(*server.value());
+  if (!venue) return Error{venue.error()};
+  // A database brought back from an older copy would give again numbers the server holds.
+  Result<std::int64_t> last = counterLastSeq(*server.value(), settings_.counterCode);
+  if (!last) return Error{last.error()};
+  if (Status moved = ledger_->moveAbove(last.value()); !moved) return moved;
+  venueId_ = venue.value();
+  server_ = std::move(server).value();
+  return Done{};
+}
+
+Result<std::int64_t> VenueSync::push(std::int64_t rows) {
+  if (Status up = ready(); !up) return Error{up.error()};
+  Result<std::vector<VenueRow>> waiting = ledger_->waiting(rows);
+  if (!waiting) return Error{waiting.error()};
+  if (waiting.value().empty()) return std::int64_t{0};
+  Result<PushOutcome> pushed = pushRows(*server_, settings_.counterCode, waiting.value());
+  if (!pushed) return Error{pushed.error()};
+  if (Status sent = ledger_->sent(waiting.value().back().counterSeq); !sent) {
+    return Error{sent.error()};
+  }
+  return static_cast<std::int64_t>(waiting.value().size());
+}
+
+Result<std::int64_t> VenueSync::pull(std::int64_t rows) {
+  if (Status up = ready(); !up) return Error{up.error()};
+  Result<std::int64_t> position = ledger_->position(venueId_);
+  if (!position) return Error{position.error()};
+  Result<std::vector<VenueRow>> pulled = pullRows(*server_, position.value(), rows);
+  if (!pulled) return Error{pulled.error()};
+  if (Status applied = ledger_->applyPulled(venueId_, pulled.value()); !applied) {
+    return Error{applied.error()};
+  }
+  return static_cast<std::int64_t>(pulled.value().size());
+}
+
+Status VenueSync::catchUp(std::int64_t batchRows) {
+  for (;;) {
+    Result<std::int64_t> pushed = push(batchRows);
+    if (!pushed) return Error{pushed.error()};
+    if (pushed.value() < batchRows) break;
+  }
+  for (;;) {
+    Result<std::int64_t> pulled = pull(batchRows);
+    if (!pulled) return Error{pulled.error()};
+    if (pulled.value() < batchRows) break;
+  }
+  return Done{};
+}
+
+Status VenueSync::openLedger() {
+  if (ledger_) return Done{};
+  Result<std::unique_ptr<CounterLedger>> ledger = CounterLedger::open(databaseFile_);
+  if (!ledger) return Error{ledger.error()};
+  ledger_ = std::move(ledger).value();
+  return Done{};
+}
+
+Result<std::int64_t> VenueSync::waitingCount() {
+  if (Status opened = openLedger(); !opened) return Error{opened.error()};
+  return ledger_->waitingCount();
+}
+
+}  // namespace duzov

@@ -1,0 +1,52 @@
+#pragma once
+
+// One counter's exchange with its venue server: its waiting writes go up in batches, the
+// venue's rows come down in the server's order. Each step stands alone, so a step cut short
+// (the server gone, the program killed) is simply done again: the server takes a counter's
+// number once, and the position moves only with the rows it covers.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/result.hpp"
+#include "venue/counter_ledger.hpp"
+#include "venue/pg_connection.hpp"
+#include "venue/venue_settings.hpp"
+
+namespace duzov {
+
+// Whether a counter code fits ticket numbers: 1 to 8 of A-Z and 0-9.
+bool isCounterCode(std::string_view code);
+
+class VenueSync {
+ public:
+  VenueSync(VenueSettings settings, std::filesystem::path databaseFile, int timeoutSeconds = 5);
+
+  // One batch of at most `rows` waiting writes; how many the server now holds.
+  Result<std::int64_t> push(std::int64_t rows);
+  // One page of at most `rows` rows of the venue; how many were applied.
+  Result<std::int64_t> pull(std::int64_t rows);
+  // Pushes until nothing waits, then pulls until nothing is new.
+  Status catchUp(std::int64_t batchRows);
+
+  // The writes not yet on the server, read from the counter's own database (works offline).
+  Result<std::int64_t> waitingCount();
+  // Drops the connection to the server (after a failure, or to go offline).
+  void disconnect() { server_.reset(); }
+  const VenueSettings& settings() const { return settings_; }
+
+ private:
+  Status openLedger();
+  Status ready();
+
+  VenueSettings settings_;
+  std::filesystem::path databaseFile_;
+  int timeoutSeconds_;
+  std::unique_ptr<PgConnection> server_;
+  std::unique_ptr<CounterLedger> ledger_;
+  std::string venueId_;
+};
+
+}  // namespace duzov
