@@ -39,16 +39,16 @@ describe("the Reports tab", () => {
     );
 
     await page.getByRole("button", { name: "Custom" }).click();
-    await page.getByLabel("From").fill("2001-02-03");
-    await page.getByLabel("To").fill("2001-02-04");
+    await page.getByLabel("From", { exact: true }).fill("2001-02-03");
+    await page.getByLabel("To", { exact: true }).fill("2001-02-04");
     await heading(page, "All Transactions (0)").waitFor();
     await page.getByText("No ticket sales recorded for this period.").waitFor();
     await page.getByText("No commissions recorded for this period.").waitFor();
     expect(await page.getByRole("button", { name: "Export PDF" }).isDisabled()).toBe(true);
     expect(await page.getByRole("button", { name: "Clear All" }).isDisabled()).toBe(false);
 
-    await page.getByLabel("From").fill("");
-    await page.getByLabel("To").fill("");
+    await page.getByLabel("From", { exact: true }).fill("");
+    await page.getByLabel("To", { exact: true }).fill("");
     await heading(page, "All Transactions (2)").waitFor();
     expect(errors).toEqual([]);
     await context.close();
