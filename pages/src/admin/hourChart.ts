@@ -41,7 +41,11 @@ export function drawHourChart(into: HTMLElement, visitors: VisitorsPerHour): Hou
         grid: { show: false },
         ticks: { stroke: rule },
         splits: () => hours,
-        values: (_, splits) => splits.map((h) => (h % 2 === 0 ? String(h).padStart(2, "0") : "")),
+        // Every second hour named, every fourth in a narrow window, so the names never touch.
+        values: (u, splits) => {
+          const every = u.width < 480 ? 4 : 2;
+          return splits.map((h) => (h % every === 0 ? String(h).padStart(2, "0") : ""));
+        },
       },
       {
         stroke: ink,
