@@ -1,6 +1,7 @@
 // The visitors-per-hour chart drawn with uPlot: loaded only when the Reports tab shows the
 // chart, so the counter's start-up never carries the charting library.
 
+import "./chartLocale";
 import uPlot from "uplot";
 import "uplot/dist/uPlot.min.css";
 import { HOURS_OF_DAY, type VisitorsPerHour } from "../reports";
