@@ -9,6 +9,7 @@ import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { usePagesBrowser } from "./fixture";
 import { watchPrinting } from "./printWatch";
+import { printedReport, printToPdf, watchReportPrints } from "./reportPrints";
 import { dayOfSales } from "./reportSteps";
 
 const { base, open } = usePagesBrowser();
@@ -39,16 +40,16 @@ describe("the Reports tab", () => {
     );
 
     await page.getByRole("button", { name: "Custom" }).click();
-    await page.getByLabel("From").fill("2001-02-03");
-    await page.getByLabel("To").fill("2001-02-04");
+    await page.getByLabel("From", { exact: true }).fill("2001-02-03");
+    await page.getByLabel("To", { exact: true }).fill("2001-02-04");
     await heading(page, "All Transactions (0)").waitFor();
     await page.getByText("No ticket sales recorded for this period.").waitFor();
     await page.getByText("No commissions recorded for this period.").waitFor();
     expect(await page.getByRole("button", { name: "Export PDF" }).isDisabled()).toBe(true);
     expect(await page.getByRole("button", { name: "Clear All" }).isDisabled()).toBe(false);
 
-    await page.getByLabel("From").fill("");
-    await page.getByLabel("To").fill("");
+    await page.getByLabel("From", { exact: true }).fill("");
+    await page.getByLabel("To", { exact: true }).fill("");
     await heading(page, "All Transactions (2)").waitFor();
     expect(errors).toEqual([]);
     await context.close();
@@ -76,6 +77,7 @@ describe("the Reports tab", () => {
   it("exports the sales report, the ledger and the expenses as PDF and workbook", async () => {
     const { page, context, errors } = await open(1280, 900);
     await watchPrinting(context);
+    await watchReportPrints(context);
     const [number] = await dayOfSales(page, base, [4]);
     await heading(page, "All Transactions (1)").waitFor();
 
@@ -119,9 +121,14 @@ describe("the Reports tab", () => {
       .poll(() => page.getByRole("button", { name: "Export Excel" }).isEnabled())
       .toBe(true);
 
-    const ledgerPdf = pdfText(
-      await save({ name: "Export the commission ledger as PDF" }, "commission-ledger-", "pdf"),
-    );
+    // The planned documents print as pages through the browser's dialog; saved here as PDF.
+    const ledgerPdf = (
+      await printToPdf(
+        context,
+        await printedReport(page, "Export the commission ledger as PDF"),
+        `${results}reports-tab-commission-ledger.pdf`,
+      )
+    ).text;
     expect(ledgerPdf).toContain("Ravi");
     expect(ledgerPdf).toContain("9876543210");
     await expect
@@ -134,9 +141,13 @@ describe("the Reports tab", () => {
     );
     expect(ledger.worksheets.flatMap((sheet) => cells(ledger, sheet.name))).toContain("Ravi");
 
-    const expensesPdf = pdfText(
-      await save({ name: "Export the expenses as PDF" }, "expenses-report-", "pdf"),
-    );
+    const expensesPdf = (
+      await printToPdf(
+        context,
+        await printedReport(page, "Export the expenses as PDF"),
+        `${results}reports-tab-expenses-report.pdf`,
+      )
+    ).text;
     expect(expensesPdf).toContain("Tea");
     const expenses = await workbook(
       await save({ name: "Export the expenses as Excel" }, "expenses-report-", "xlsx"),

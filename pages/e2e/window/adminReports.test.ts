@@ -2,15 +2,17 @@
 // ticket is sold at the counter, then saved through the host's Save dialog.
 
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
 import { goToAdmin, goToCounter, waitForText } from "./adminSteps";
 import { waitUntil, type WindowApp } from "./harness";
 import { closePrintDialog, fillYear, openFilled } from "./yearReport";
 
 const TICKETS = 20_000;
+const screenshots = fileURLToPath(new URL("../../test-results/screenshots/", import.meta.url));
 
 let root: string;
 let app: WindowApp;
@@ -49,6 +51,19 @@ describe("a year's report in the window", () => {
       /\((\d+)\)/.exec(await app.text(await app.findElement("#report-transactions-title")))![1],
     );
     expect(inYear).toBeGreaterThan(0);
+    // The year's visitors per hour: every ticket read through the host, drawn in the web view.
+    await waitForText(
+      app,
+      ".visitors-busiest",
+      /^Busiest hour: \d\d:00\u2013\d\d:00, \d+ persons$/,
+      300_000,
+    );
+    await app.waitForElement(".visitors-chart canvas");
+    await app.executeScript(
+      `document.querySelector(".visitors-chart").scrollIntoView({ block: "center" });`,
+    );
+    mkdirSync(screenshots, { recursive: true });
+    await app.screenshot(join(screenshots, "window-visitors-per-hour.png"));
 
     await app.click(await app.waitForElement(".report-export-pdf"));
     await waitForText(app, ".export-progress-text", /^Building the PDF/);

@@ -64,6 +64,13 @@ describe("the Reports tab", () => {
     expect((await within(tickets).findByText("💵 Cash")).className).toBe("pay-chip pay-chip-cash");
     expect(within(tickets).getByText("📱 UPI").className).toBe("pay-chip pay-chip-upi");
     expect(within(tickets).getByText("1×Cash / 1×UPI")).toBeTruthy();
+
+    const hour = String(new Date().getHours()).padStart(2, "0");
+    const next = String((new Date().getHours() + 1) % 24).padStart(2, "0");
+    const visitors = screen.getByRole("region", { name: "Visitors per Hour" });
+    expect((await within(visitors).findByText(/^Busiest hour/)).textContent).toBe(
+      `Busiest hour: ${hour}:00\u2013${next}:00, 5 persons`,
+    );
   });
 
   it("deletes one ticket at once and reads the period again", async () => {

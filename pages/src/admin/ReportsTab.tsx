@@ -12,8 +12,11 @@ import { ReportActions } from "./ReportActions";
 import { exportRequest, hasEntriesFor, type ExportGroup } from "./reportOrders";
 import { ReportTiles } from "./ReportTiles";
 import { TransactionsCard } from "./TransactionsCard";
+import { useVisitorsPerHour } from "./useVisitorsPerHour";
+import { VisitorsCard } from "./VisitorsCard";
 import type { Dashboard } from "./useDashboard";
 import type { DocumentFormat } from "../reports";
+import { countingMode } from "../store/countingModes";
 import "./reports-tab.css";
 
 function logFailure(what: string) {
@@ -28,6 +31,7 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
   const [voiding, setVoiding] = useState<{ number: string; refusal: string | null } | null>(null);
   const [voidBusy, setVoidBusy] = useState(false);
   const records = period.records;
+  const visitors = useVisitorsPerHour(records, countingMode(settings?.member_mode).mode);
   if (!settings) return null;
   const sym = settings.currency_symbol;
 
@@ -102,6 +106,7 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
             summary={records.summary}
             currencySymbol={sym}
           />
+          <VisitorsCard {...visitors} />
           <ReportActions
             hasTransactions={hasEntriesFor("sales", records)}
             job={exports.running.sales}

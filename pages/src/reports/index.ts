@@ -32,3 +32,12 @@ export type { TicketSource, BuildProgress, BuildOptions } from "./reportJob";
 export { documentFile } from "./reportDocument";
 export type { DocumentOrder, DocumentKind, DocumentFormat } from "./reportDocument";
 export type { SalesReport } from "./salesReport";
+export {
+  VisitorsTally,
+  visitorsPerHour,
+  busiestHourText,
+  hourSpan,
+  HOURS_OF_DAY,
+  type VisitorsPerHour,
+  type HourSeries,
+} from "./visitorsPerHour";

@@ -15,6 +15,7 @@ import {
   type DocumentOrder,
 } from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
+import { printPlannedPage } from "./printPage";
 import { downloadBytes } from "./save";
 
 /** Ticket rows read from the store per batch: each read is a round trip through the host,
@@ -160,7 +161,7 @@ export async function buildDocument(
 
 /**
  * Hands the document to the person: as its plan where it has one, which the desktop host lays
- * out itself; otherwise built here and given to the host's Save dialog, or downloaded.
+ * out itself and a browser prints as a page; otherwise built here and given to the host's Save dialog, or downloaded.
  */
 export async function exportDocument(
   order: DocumentOrder,
@@ -177,6 +178,8 @@ export async function exportDocument(
   if (plan) {
     options.signal?.throwIfAborted();
     await platform().savePlannedDocument(plan, file, async () => {
+      // Printed as a page, the browser's engine shapes every script; jsPDF's font has none.
+      if (printPlannedPage(plan, file.name)) return;
       downloadBytes(await build(), file.name, file.mimeType);
     });
     return;

@@ -67,7 +67,7 @@ describe("the sales report lists each day's close", () => {
     const { sales, tickets } = report();
     const pdf = await writeSalesReportPdf(sales, [tickets], { now: NOW });
     const lines = squeezedLines(pdfPages(pdf.bytes()).join("\n"));
-    const listed = section(lines, "Day Closes");
+    const listed = section(lines, "Day Closes", "Visitors per Hour");
     expect(listed).toEqual([
       "Day | Closed at | Expected (Rs.) | Counted (Rs.) | Difference (Rs.) | Float left (Rs.)",
       "11/01/2026 | 11/01/2026 21:00 | Rs.550.00 | Rs.560.50 | +Rs.10.50 | Rs.200.00",

@@ -54,6 +54,24 @@ async function salesPdf({
   );
 }
 
+/**
+ * The chart's bars, hour by hour from the left: the heights in mm of each stack's parts, foot
+ * first. A bar is a filled rectangle as wide as an hour's bar (0.7 of 172 mm / 24).
+ */
+function hourBars(bytes: Uint8Array): number[][] {
+  const mm = 72 / 25.4;
+  const width = ((0.7 * 172) / 24) * mm;
+  const stacks = new Map<number, number[]>();
+  for (const [, x, , w, h] of pdfContent(bytes).matchAll(
+    /^(-?[\d.]+) (-?[\d.]+) (-?[\d.]+) (-?[\d.]+) re$/gm,
+  )) {
+    if (Math.abs(Number(w) - width) > 0.01) continue;
+    const left = Math.round(Number(x));
+    stacks.set(left, [...(stacks.get(left) ?? []), Math.round(-Number(h) / mm)]);
+  }
+  return [...stacks.entries()].sort(([a], [b]) => a - b).map(([, parts]) => parts);
+}
+
 describe("ticket sales report PDF", () => {
   it("opens with the title block", async () => {
     const lines = squeezedLines(pdfPages(await salesPdf())[0]!);
@@ -64,7 +82,7 @@ describe("ticket sales report PDF", () => {
     ]);
   });
 
-  const modes: [MemberMode, string[], string, string[]][] = [
+  const modes: [MemberMode, string[], string, string[], string, string, number[][]][] = [
     [
       "members",
       ["Total Members | 6"],
@@ -74,6 +92,9 @@ describe("ticket sales report PDF", () => {
         "20260110-ZUVO-002 | 10/01/2026 10:30 | 1 | CASH | Rs.50.00",
         "20260110-ZUVO-001 | 10/01/2026 00:10 | 2 | CASH | Rs.80.00",
       ],
+      "Busiest hour: 14:00-15:00, 3 persons",
+      "Members",
+      [[20], [10], [30]],
     ],
     [
       "adult_child",
@@ -84,6 +105,10 @@ describe("ticket sales report PDF", () => {
         "20260110-ZUVO-002 | 10/01/2026 10:30 | 1+0 | CASH | Rs.50.00",
         "20260110-ZUVO-001 | 10/01/2026 00:10 | 0+1 | CASH | Rs.80.00",
       ],
+      "Busiest hour: 14:00-15:00, 3 persons",
+      // The first ticket's party of two counts one child; the other is outside the categories.
+      "Adults | Children | Not by category",
+      [[10, 10], [10], [20, 10]],
     ],
     [
       "male_female_child",
@@ -94,11 +119,14 @@ describe("ticket sales report PDF", () => {
         "20260110-ZUVO-002 | 10/01/2026 10:30 | 1/0/0 | CASH | Rs.50.00",
         "20260110-ZUVO-001 | 10/01/2026 00:10 | 0/1/1 | CASH | Rs.80.00",
       ],
+      "Busiest hour: 14:00-15:00, 4 persons",
+      "Males | Females | Children",
+      [[10, 10], [10], [10, 20, 10]],
     ],
   ];
   it.each(modes)(
     "in %s mode prints the summary, the day and every sale",
-    async (mode, countLines, countTitle, rows) => {
+    async (mode, countLines, countTitle, rows, busiest, legend, bars) => {
       const pages = pdfPages(await salesPdf({ mode }));
       expect(pages).toHaveLength(1);
       const lines = squeezedLines(pages[0]!);
@@ -113,10 +141,17 @@ describe("ticket sales report PDF", () => {
         "Date | Tickets | Members | Revenue (Rs.)",
         "Sat, 10 Jan | 3 | 6 | Rs.280.00",
       ]);
-      expect(section(lines, "All Transactions")).toEqual([
+      expect(section(lines, "All Transactions", "Visitors per Hour")).toEqual([
         `Ticket No. | Date & Time | ${countTitle} | Payment | Amount (Rs.)`,
         ...rows,
       ]);
+      expect(section(lines, "Visitors per Hour")).toEqual([
+        `${busiest} | ${legend}`,
+        ...["4", "3", "2", "1", "0"],
+        "00 | 02 | 04 | 06 | 08 | 10 | 12 | 14 | 16 | 18 | 20 | 22",
+        "Hour of the day",
+      ]);
+      expect(hourBars(await salesPdf({ mode }))).toEqual(bars);
       expect(pages[0]).not.toContain("₹");
     },
   );
@@ -134,7 +169,7 @@ describe("ticket sales report PDF", () => {
       "Ravi ?? | 98450 11111 | 2026-01-10 | Rs.70.25",
       "Total Commission | Rs.70.25",
     ]);
-    expect(section(lines, "Expenses")).toEqual([
+    expect(section(lines, "Expenses", "Visitors per Hour")).toEqual([
       "Description | Category | Date | Amount (Rs.)",
       "Bulb > hall | - | 2026-01-10 | Rs.222.25",
       "Total Expenses | Rs.222.25",

@@ -15,6 +15,7 @@ import {
   type TicketBatches,
   type WriteOptions,
 } from "./salesReport";
+import { drawHourChartPdf, HOUR_CHART_HEIGHT } from "./hourChartPdf";
 import { savePdf } from "./saveDocument";
 import {
   counted,
@@ -24,6 +25,10 @@ import {
   paymentText,
   pdfSafeText,
 } from "./text";
+import { VisitorsTally } from "./visitorsPerHour";
+
+/** The lowest the chart's heading may start on a page: heading and chart end above the foot. */
+const LAST_CHART_TOP = 200;
 
 /** A ticket's counts in the mode's order, a missing count as 0: "2+1", "1/2/0". */
 function countCell(t: Transaction, mode: MemberMode): string {
@@ -111,11 +116,14 @@ export async function writeSalesReportPdf(
   ];
   const voids = report.voids ?? [];
   const voided = new Set(voids.map((v) => v.ticket_id));
+  const visitors = new VisitorsTally(memberMode, voided);
   let done = 0;
   let read = 0;
   for await (const batch of batches) {
     read += batch.length;
-    for (const t of standingOf(batch, voided)) {
+    const standing = standingOf(batch, voided);
+    visitors.add(standing);
+    for (const t of standing) {
       // The section starts with its first ticket, so a report without any has none.
       if (done === 0) {
         pdf.sectionBreak(240);
@@ -219,6 +227,14 @@ export async function writeSalesReportPdf(
     );
     pdf.totalBar("Total Expenses", money(deductions.totalExpenses));
     pdf.y += 12;
+  }
+  // Last, because it needs every ticket, and the pages before it stay as they were.
+  if (done > 0) {
+    pdf.sectionBreak(LAST_CHART_TOP);
+    pdf.heading("Visitors per Hour");
+    pdf.y += 2;
+    drawHourChartPdf(pdf.doc, pdf.y, visitors.result());
+    pdf.y += HOUR_CHART_HEIGHT;
   }
   return pdf;
 }

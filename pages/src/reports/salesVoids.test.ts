@@ -82,7 +82,7 @@ describe("the sales report with voids", () => {
     expect(section(lines, "Summary", "Day Summary")).toContain(total);
     const listedLines = section(lines, "All Transactions", "Voids").slice(1);
     expect(listedLines.map((l) => l.split(" | ")[0])).toEqual(listed);
-    const voided = section(lines, "Voids");
+    const voided = section(lines, "Voids", "Visitors per Hour");
     expect(voided[0]).toBe("Ticket No. | Voided at | Amount (Rs.) | Reason | Who");
     const [number, at, amount, reason, who] = voidLine;
     expect(voided.slice(1)).toEqual([`${number} | ${at} | Rs.${amount}.00 | ${reason} | ${who}`]);

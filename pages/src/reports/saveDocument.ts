@@ -4,6 +4,7 @@ import { platform } from "../platform";
 import { localDateString } from "../store/calendar";
 import { type DocumentPlan, layOutPlan } from "./documentPlan";
 import { PdfReport } from "./pdfReport";
+import { printPlannedPage } from "./printPage";
 import { downloadBytes } from "./save";
 
 const XLSX_MIME = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
@@ -25,11 +26,15 @@ export async function savePdf(pdf: PdfReport, prefix: string): Promise<void> {
   });
 }
 
-/** Saves the planned PDF: laid out by the desktop host, or by jsPDF here and downloaded. */
+/**
+ * Saves the planned PDF: laid out by the desktop host; else printed here as a page, whose
+ * engine shapes every script, or, where no page can be printed, by jsPDF and downloaded.
+ */
 export async function savePlannedPdf(plan: DocumentPlan, prefix: string): Promise<void> {
   const name = reportFileName(prefix, "pdf");
   const file = { name, filterName: "PDF Document", extension: "pdf" };
   await platform().savePlannedDocument(plan, file, async () => {
+    if (printPlannedPage(plan, name)) return;
     const pdf = await PdfReport.create();
     layOutPlan(pdf, plan);
     pdf.doc.save(name);

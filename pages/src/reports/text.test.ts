@@ -10,6 +10,7 @@ describe("pdfSafeText", () => {
     ["₹", "Rs."],
     ["₹1,200 €5 £3 ¥9 ₩7", "Rs.1,200 EUR5 GBP3 JPY9 KRW7"],
     ["Gate → Hall ↳ left", "Gate > Hall > left"],
+    ["11:00\u201312:00 \u2014 busy", "11:00-12:00 - busy"],
     ["Ravi 😀", "Ravi ??"],
     ["Café naïve ×÷ ÿ", "Café naïve ×÷ ÿ"],
     ["क", "?"],

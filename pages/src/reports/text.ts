@@ -52,11 +52,12 @@ const SIGNS: readonly [RegExp, string][] = [
   [/\u00A5/g, "JPY"],
   [/\u20A9/g, "KRW"],
   [/[\u2192\u21B3]/g, ">"],
+  [/[\u2013\u2014]/g, "-"],
 ];
 
 /**
  * Text the PDF's standard font can show: currency signs spelled out, arrows as
- * ">", and every other UTF-16 unit beyond Latin-1 as "?" (an emoji is two units).
+ * ">", dashes as "-", and every other UTF-16 unit beyond Latin-1 as "?" (an emoji is two units).
  */
 export function pdfSafeText(text: string): string {
   let safe = text;
