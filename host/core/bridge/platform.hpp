@@ -91,6 +91,7 @@ class FileLocks {
 class RecordService;
 class PrintBackend;
 class DataKeyKeeper;
+class DocumentJobs;
 
 // What the host hands to every command.
 struct HostContext {
@@ -104,6 +105,9 @@ struct HostContext {
   PrintBackend* printing = nullptr;
   // The venue's data key, used on the database thread only; the key commands fail without it.
   DataKeyKeeper* keys = nullptr;
+  // The documents written on a thread of their own; the commands of such documents fail
+  // without it.
+  DocumentJobs* documents = nullptr;
 };
 
 }  // namespace duzov
