@@ -6,8 +6,12 @@ import { fallbackPassphrase, storePassphrase } from "../store/passphrase";
 import { hostCommands } from "./hostCommands";
 import type { SalesDocuments } from "./platform";
 
-/** How often the page asks how many tickets the host has read. */
-const PROGRESS_EVERY_MS = 150;
+/**
+ * How often the page asks how many tickets the host has read. Each answer draws the Reports tab
+ * again, which takes the processor from the host's writing: asked every 150 ms, a year of 20,000
+ * tickets took a third longer to save in the window.
+ */
+const PROGRESS_EVERY_MS = 1000;
 
 let documents = 0;
 
