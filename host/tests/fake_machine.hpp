@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -77,12 +78,15 @@ class FakeDialogs : public Dialogs {
   std::optional<fs::path> answer;
   int folderPickers = 0;
   std::vector<SaveFileRequest> saveRequests;
+  // Runs while the Save dialog is open, before it answers.
+  std::function<void()> whileSaving;
   void pickFolder(PathAnswer reply) override {
     ++folderPickers;
     reply(answer);
   }
   void chooseSaveFile(const SaveFileRequest& request, PathAnswer reply) override {
     saveRequests.push_back(request);
+    if (whileSaving) whileSaving();
     reply(answer);
   }
 };

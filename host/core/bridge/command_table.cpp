@@ -6,6 +6,7 @@
 #include "backups/backup_files.hpp"
 #include "backups/backup_keeping.hpp"
 #include "documents/document_commands.hpp"
+#include "documents/sales_document_commands.hpp"
 #include "files/database_file.hpp"
 #include "files/device_id.hpp"
 #include "files/folder_commands.hpp"
@@ -90,6 +91,11 @@ void runSaveReportDocument(const HostContext& context, const Arguments& texts, C
   save_report_document(context, texts[0], texts[1], std::move(reply));
 }
 
+void runSaveSalesDocument(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  save_sales_document(context, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
+                      std::move(reply));
+}
+
 void runPrintDocument(const HostContext& context, const Arguments& texts, CommandReply reply) {
   print_document(context, texts[0], texts[1], texts[2], texts[3], std::move(reply));
 }
@@ -122,6 +128,12 @@ const std::vector<Command>& commandTable() {
        main,
        runSaveReportFile},
       {"save_report_document", {"defaultName", "plan"}, main, runSaveReportDocument},
+      {"save_sales_document",
+       {"job", "defaultName", "plan", "fromDay", "toDay", "passphrases"},
+       main,
+       runSaveSalesDocument},
+      {"sales_document_progress", {"job"}, main, runSynchronous<sales_document_progress>},
+      {"cancel_sales_document", {"job"}, main, runSynchronous<cancel_sales_document>},
       {"accept_default_paths", {}, main, runSynchronous<accept_default_paths>},
       {"paths_configured", {}, main, runSynchronous<paths_configured>},
       {"record_status", {}, database, runOnDatabaseThread<record_status>},

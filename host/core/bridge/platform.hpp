@@ -92,6 +92,7 @@ class RecordService;
 class PrintBackend;
 class DataKeyKeeper;
 class VenueStatusBoard;
+class DocumentJobs;
 
 // What the host hands to every command.
 struct HostContext {
@@ -107,6 +108,9 @@ struct HostContext {
   DataKeyKeeper* keys = nullptr;
   // The venue's sync worker's status; none for a counter in no venue.
   VenueStatusBoard* venue = nullptr;
+  // The documents written on a thread of their own; the commands of such documents fail
+  // without it.
+  DocumentJobs* documents = nullptr;
 };
 
 }  // namespace duzov

@@ -28,14 +28,17 @@ Result<json> readPlan(const std::string& text) {
   return plan;
 }
 
-Result<json> writeTo(const json& plan, const fs::path& chosen) {
+}  // namespace
+
+Result<WrittenDocument> saveDocumentPlan(const json& plan, const fs::path& chosen,
+                                         const TicketBatches& tickets,
+                                         const DocumentProgress& progress) {
   // Written beside the chosen file and moved over it when whole, so a report that fails half
-  // way leaves the file that was there as it was.
+  // way, or is cancelled, leaves the file that was there as it was.
   fs::path partial = chosen;
   partial += ".part";
-  const TicketBatches noTickets = [](std::vector<json>&) -> Result<bool> { return false; };
-  Result<WrittenDocument> written = writeDocumentPlan(plan, partial, noTickets, {});
-  if (!written) return Error{written.error()};
+  Result<WrittenDocument> written = writeDocumentPlan(plan, partial, tickets, progress);
+  if (!written || written.value().cancelled) return written;
   std::error_code error;
   fs::rename(partial, chosen, error);
   if (error) {
@@ -43,10 +46,8 @@ Result<json> writeTo(const json& plan, const fs::path& chosen) {
     return Error{"Could not save the report as " + pathToText(chosen) +
                  ". Check that the folder can be written to, and save again."};
   }
-  return json(true);
+  return written;
 }
-
-}  // namespace
 
 void save_report_document(const HostContext& context, const std::string& defaultName,
                           const std::string& plan, CommandReply reply) {
@@ -55,15 +56,18 @@ void save_report_document(const HostContext& context, const std::string& default
     reply(Error{checked.error()});
     return;
   }
-  context.dialogs.chooseSaveFile(SaveFileRequest{defaultName, "PDF Document", "pdf"},
-                                 [reply = std::move(reply), plan = std::move(checked).value()](
-                                     std::optional<fs::path> chosen) {
-                                   if (!chosen) {
-                                     reply(json(false));
-                                     return;
-                                   }
-                                   reply(writeTo(plan, *chosen));
-                                 });
+  context.dialogs.chooseSaveFile(
+      SaveFileRequest{defaultName, "PDF Document", "pdf"},
+      [reply = std::move(reply),
+       plan = std::move(checked).value()](std::optional<fs::path> chosen) {
+        if (!chosen) {
+          reply(json(false));
+          return;
+        }
+        const TicketBatches noTickets = [](std::vector<json>&) -> Result<bool> { return false; };
+        Result<WrittenDocument> written = saveDocumentPlan(plan, *chosen, noTickets, {});
+        reply(written ? Result<json>(json(true)) : Result<json>(Error{written.error()}));
+      });
 }
 
 }  // namespace duzov

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kSealOlder = "record_seal_older";
 
+}  // namespace
+
 Result<std::vector<std::string>> parsePassphrases(const std::string& text) {
   const json list = json::parse(text, nullptr, false);
   if (!list.is_array() || list.empty()) return Error{"pass a JSON list of one or more texts"};
@@ -23,8 +25,6 @@ Result<std::vector<std::string>> parsePassphrases(const std::string& text) {
   }
   return passphrases;
 }
-
-}  // namespace
 
 Result<json> record_seal_older(ActiveDatabase& active, const std::string& kind,
                                const std::string& cursor, const std::string& limit,

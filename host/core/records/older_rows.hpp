@@ -5,12 +5,16 @@
 // native AES rather than the page's, which would hold the page's own crypto up meanwhile.
 
 #include <string>
+#include <vector>
 
 #include "base/json.hpp"
 #include "base/result.hpp"
 #include "records/active_database.hpp"
 
 namespace duzov {
+
+// The passphrases of a command's argument: a JSON list of one or more texts, or what to pass.
+Result<std::vector<std::string>> parsePassphrases(const std::string& text);
 
 // One page of the kind's rows (all days, newest first, `limit` of them after `cursor`): each
 // older envelope that opens under one of `passphrases` (a JSON list of texts) is put again

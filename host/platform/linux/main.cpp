@@ -11,6 +11,7 @@
 #include "bridge/command_table.hpp"
 #include "bridge/dialog_turns.hpp"
 #include "dialogs.hpp"
+#include "documents/document_jobs.hpp"
 #include "file_locks.hpp"
 #include "files/legacy_migration.hpp"
 #include "files/paths_config.hpp"
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     gtk::reportAlreadyRunning(start.message, setup.automation);
     return EXIT_FAILURE;
   }
+
+  // After the records: a document still being written at exit stops, and removes its file,
+  // before the record threads end.
+  DocumentJobs documents(mainThread);
+  context.documents = &documents;
 
   WebKitWebContext* web = gtk::createWebContext(setup);
   WebKitUserContentManager* content = webkit_user_content_manager_new();

@@ -1,12 +1,12 @@
 // Figures of the Reports tab in the real window, for scripts/bench.d/reports-tab.sh (not
 // part of the tests): with a year of 100,000 tickets stored, the first paint of "This
 // Year" (the first time, when the day totals are worked out and stored, then as usual),
-// the year's PDF and workbook (press to file saved, and the peak memory of the program's
-// processes), and a sale at the counter (Print to the ticket shown as recorded) with and
-// without the year's PDF building meanwhile.
+// the year's PDF (written by the host) and workbook (press to file saved, and the peak memory
+// of the program's processes), a month's PDF, and a sale at the counter (Print to the ticket
+// shown as recorded) with and without the year's PDF being written meanwhile.
 // Prints, asserts nothing. Smaller: DUZOV_BENCH_YEAR=20000.
 
-import { mkdtempSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, test } from "vitest";
@@ -68,11 +68,33 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
     const began = performance.now();
     const { peakMiB, beforeMiB } = await peakDuring(pid, () => exportYear(app, format, target));
     report(
-      `a year's ${format.toUpperCase()} (worker, press to file saved): ${ms(performance.now() - began)}, ` +
+      `a year's ${format.toUpperCase()} (${format === "pdf" ? "host" : "worker"}, press to file saved, the Save dialog answered by automation): ${ms(performance.now() - began)}, ` +
         `program's processes ${beforeMiB.toFixed(0)} MiB before, peak ${peakMiB.toFixed(0)} MiB, ` +
         `file ${(statSync(target).size / 2 ** 20).toFixed(1)} MiB`,
     );
   }
+
+  // A month of the same store: the pill, then the month's first paint, then its PDF.
+  await app.executeScript(
+    `[...document.querySelectorAll(".filter-pill")].find((b) => b.textContent === "This Month").click();`,
+  );
+  await waitForText(app, "#report-breakdown-title", /^(Daily Analysis|Day Summary)/i, 300_000);
+  const monthRuns: number[] = [];
+  let monthPeak = 0;
+  let monthBefore = 0;
+  for (let run = 0; run < 3; run++) {
+    const target = join(app.folder, `month-${run}.pdf`);
+    const began = performance.now();
+    const { peakMiB, beforeMiB } = await peakDuring(pid, () => exportYear(app, "pdf", target));
+    monthRuns.push(performance.now() - began);
+    monthPeak = Math.max(monthPeak, peakMiB);
+    monthBefore = beforeMiB;
+  }
+  report(
+    `a month's PDF (host, press to file saved, the Save dialog answered by automation): ` +
+      `median ${ms(median(monthRuns))} (min ${ms(Math.min(...monthRuns))}, 3 runs), ` +
+      `program's processes ${monthBefore.toFixed(0)} MiB before, peak ${monthPeak.toFixed(0)} MiB`,
+  );
 
   const figures = (list: number[]) =>
     `median ${ms(median(list))} (min ${ms(Math.min(...list))}, max ${ms(Math.max(...list))}, ${list.length} tickets)`;
@@ -90,17 +112,18 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
   await yearPaintMs(app);
   await app.click(await app.waitForElement(".report-export-pdf"));
   await waitForText(app, ".export-progress-text", /^Building the PDF/);
+  // The host asks where to save before it writes: answered first, so the sales below meet
+  // the document being written.
+  await app.answerFileDialog(join(app.folder, "meanwhile.pdf"), 300_000);
   await goToCounter(app);
   const meanwhile: number[] = [];
   for (let run = 0; run < SALES; run++) meanwhile.push(await saleMs(app));
-  const savePending =
-    (await app.xdotool("search", "--onlyvisible", "--name", "Save").catch(() => "")) === "";
+  const stillWriting = !existsSync(join(app.folder, "meanwhile.pdf"));
   report(
-    `the same while the year's PDF builds: ${figures(meanwhile)}` +
-      `${savePending ? " (still building when the last sale was shown)" : " (the PDF was done before the last sale)"}; ` +
+    `the same while the year's PDF is written: ${figures(meanwhile)}` +
+      `${stillWriting ? " (still writing when the last sale was shown)" : " (the PDF was done before the last sale)"}; ` +
       `memory now ${treeMiB(pid).toFixed(0)} MiB`,
   );
-  await app.answerFileDialog(join(app.folder, "meanwhile.pdf"), 300_000);
   await goToAdmin(app);
   await waitUntil("the export to end", async () =>
     (await app.findElements(".export-progress")).length === 0 ? true : undefined,

@@ -6,6 +6,7 @@ import { seedFileText } from "../store/seedSnapshots";
 import { hostCommands } from "./hostCommands";
 import { hostDataKeys } from "./hostDataKeys";
 import { prepareTicketOnHost, printPageOnHost, printTicketOnHost } from "./hostPrint";
+import { hostSalesDocuments } from "./hostSalesDocument";
 import type { BackupShelf, Platform, ShelvedBackup, StorageFolders } from "./platform";
 
 /** The leading decimal integer of the text, as the name carries it; 0 when there is none. */
@@ -110,6 +111,7 @@ export function createDesktopPlatform(): Platform {
         await download();
       }
     },
+    salesDocuments: hostSalesDocuments,
     folders,
     dataKeys: hostDataKeys,
   };

@@ -51,6 +51,7 @@ const LANE_PATIENCE_MS: Record<HostLane, number | null> = {
 const PATIENCE_OF_COMMAND: Partial<Record<HostCommand, number | null>> = {
   pick_folder: null,
   save_report_file: null,
+  save_sales_document: null,
   print_document: null,
   print_page: null,
   choose_printer: null,

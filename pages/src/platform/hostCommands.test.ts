@@ -47,6 +47,16 @@ const replies: [HostCommand, good: unknown, read: unknown, bad: unknown][] = [
   ],
   ["save_report_file", false, false, "false"],
   ["save_report_document", true, true, "true"],
+  [
+    "save_sales_document",
+    { saved: true, tickets: 3, pages: 1, unreadable: 1 },
+    { saved: true, tickets: 3, unreadable: 1 },
+    { saved: true, tickets: -3, unreadable: 1 },
+  ],
+  ["save_sales_document", { saved: false }, { saved: false, tickets: 0, unreadable: 0 }, {}],
+  ["sales_document_progress", { tickets: 40 }, { tickets: 40 }, { tickets: "40" }],
+  ["sales_document_progress", null, null, false],
+  ["cancel_sales_document", false, false, null],
   ["paths_configured", true, true, 1],
   [
     "record_status",

@@ -30,6 +30,9 @@ const REPLIES = {
   save_report_document: reply.yesOrNo(
     "true when the document was written, false when the dialog was cancelled",
   ),
+  save_sales_document: reply.salesDocument,
+  sales_document_progress: reply.salesDocumentProgress,
+  cancel_sales_document: reply.yesOrNo("true when the document was told to stop, else false"),
   accept_default_paths: reply.nothing,
   paths_configured: reply.yesOrNo("true or false"),
   record_status: reply.rowStoreStatus,

@@ -260,3 +260,29 @@ export const venueStatus = shape<VenueStatus>(
     return { state, server, counter, offlineSince, waiting, problem };
   },
 );
+
+/** What save_sales_document answers. */
+export interface SalesDocumentReply {
+  saved: boolean;
+  tickets: number;
+  unreadable: number;
+}
+
+export const salesDocument = shape<SalesDocumentReply>(
+  "what writing the sales report did ({saved, tickets, pages, unreadable}; {saved: false})",
+  (value) => {
+    if (!isObject(value) || typeof value.saved !== "boolean") return undefined;
+    if (!value.saved) return { saved: false, tickets: 0, unreadable: 0 };
+    const { tickets, unreadable } = value;
+    if (!isCount(tickets) || !isCount(unreadable)) return undefined;
+    return { saved: true, tickets, unreadable };
+  },
+);
+
+export const salesDocumentProgress = shape<{ tickets: number } | null>(
+  "the tickets read so far ({tickets}), or null once the document has ended",
+  (value) => {
+    if (value === null) return null;
+    return isObject(value) && isCount(value.tickets) ? { tickets: value.tickets } : undefined;
+  },
+);

@@ -69,6 +69,36 @@ export interface PlannedDocument {
   readonly blocks: readonly object[];
 }
 
+/** What the host says of a sales report it wrote with the tickets it read itself. */
+export interface SavedSalesDocument {
+  /** False when the Save dialog was cancelled. */
+  saved: boolean;
+  /** The tickets listed. */
+  tickets: number;
+  /** Rows that opened neither under the data key nor as an older row here, left out. */
+  unreadable: number;
+}
+
+export interface SalesDocumentOptions {
+  /** Told how many of the period's tickets the host has read so far. */
+  onTickets?: (tickets: number) => void;
+  /** Stops the document; the promise then rejects with the signal's reason. */
+  signal?: AbortSignal;
+}
+
+/**
+ * The sales report written by the host whole: the pages give its plan (with a "tickets" block)
+ * and the period, and the host reads and opens the period's tickets as it writes.
+ */
+export interface SalesDocuments {
+  save(
+    plan: PlannedDocument,
+    days: { fromDay: string; toDay: string },
+    file: SavedFile,
+    options?: SalesDocumentOptions,
+  ): Promise<SavedSalesDocument>;
+}
+
 /** The folders the person chooses for the database and the backups. */
 export interface StorageFolders {
   /** Whether the folders were chosen (or the defaults taken) at some start. */
@@ -147,6 +177,8 @@ export interface Platform {
     file: SavedFile,
     download: () => void | Promise<void>,
   ): Promise<void>;
+  /** Where the host writes the sales report reading the tickets itself; absent in a browser. */
+  readonly salesDocuments?: SalesDocuments;
   /** The database and backup folders; null where the records live in no folder of the person's. */
   readonly folders: StorageFolders | null;
   readonly dataKeys: DataKeys;

@@ -122,6 +122,29 @@ describe("exportDocument in the desktop window", () => {
     },
   );
 
+  it("has the host write a period's sales PDF, reading its tickets itself", async () => {
+    const calls = host(async (command) =>
+      command === "save_sales_document"
+        ? { saved: true, tickets: 0, pages: 1, unreadable: 0 }
+        : command === "record_count"
+          ? 0
+          : null,
+    );
+    const source = { fromDay: "2026-03-01", toDay: "2026-03-14", total: 0 };
+    await exportDocument(salesOrder, source);
+    expect(calls.map((c) => c.command)).toEqual(["save_sales_document"]);
+    const { defaultName, fromDay, toDay, plan } = calls[0]!.args;
+    expect({ defaultName, fromDay, toDay }).toEqual({
+      defaultName: "ticket-report-2026-03-14.pdf",
+      fromDay: "2026-03-01",
+      toDay: "2026-03-14",
+    });
+    const blocks = (JSON.parse(plan!) as { blocks: object[] }).blocks;
+    expect(blocks).toContainEqual({ summary: ["Total Revenue", "₹0.00"] });
+    expect(blocks.filter((b) => "tickets" in b)).toHaveLength(1);
+    expect(downloads).toEqual([]);
+  });
+
   it("downloads the pages' own layout when the host refuses the plan", async () => {
     const errors = vi.spyOn(console, "error").mockImplementation(() => {});
     host(async () => {

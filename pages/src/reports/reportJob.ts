@@ -17,6 +17,7 @@ import {
 import type { FromWorker, ToWorker } from "./reportMessages";
 import { printPlannedPage } from "./printPage";
 import { downloadBytes } from "./save";
+import { salesReportPlan } from "./salesDocumentPlan";
 
 /** Ticket rows read from the store per batch: each read is a round trip through the host,
  * so a year is read in few large batches. */
@@ -160,8 +161,9 @@ export async function buildDocument(
 }
 
 /**
- * Hands the document to the person: as its plan where it has one, which the desktop host lays
- * out itself and a browser prints as a page; otherwise built here and given to the host's Save dialog, or downloaded.
+ * Hands the document to the person: a sales PDF written by the desktop host with the tickets it
+ * reads itself; a document with a plan laid out by the desktop host, or printed as a page in a
+ * browser; otherwise built here and given to the host's Save dialog, or downloaded.
  */
 export async function exportDocument(
   order: DocumentOrder,
@@ -169,6 +171,25 @@ export async function exportDocument(
   options: BuildOptions = {},
 ): Promise<void> {
   const file = documentFile(order);
+  const salesDocuments = platform().salesDocuments;
+  if (order.document === "sales" && order.format === "pdf" && source && salesDocuments) {
+    try {
+      await salesDocuments.save(
+        salesReportPlan(order.report, new Date(order.generatedAt)),
+        source,
+        file,
+        {
+          onTickets: (tickets) => options.onProgress?.({ tickets, total: source.total }),
+          signal: options.signal,
+        },
+      );
+      return;
+    } catch (error) {
+      if (options.signal?.aborted) throw error;
+      // A document in the standard font, its names as "?", still beats no document at all.
+      console.error("the host could not write the sales report; writing it here instead:", error);
+    }
+  }
   const build = async () => {
     const bytes = await buildDocument(order, source, options);
     options.signal?.throwIfAborted();

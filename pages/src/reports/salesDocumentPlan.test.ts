@@ -1,0 +1,136 @@
+import { describe, expect, it } from "vitest";
+import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
+import type { MemberMode, TicketVoid } from "../store/types";
+import { commission, dayOfSales, expense } from "../testing/reportFixtures";
+import { pdfWords } from "../testing/reportReadBack";
+import { breakdown, summarise } from "../figures/periodFigures";
+import { layOutPlan } from "./documentPlan";
+import { buildDeductions } from "./ledger";
+import { PdfReport } from "./pdfReport";
+import { salesReportPlan, type PlanTickets } from "./salesDocumentPlan";
+import type { SalesReport } from "./salesReport";
+import { writeSalesReportPdf } from "./salesPdf";
+
+const NOW = new Date("2026-01-10T18:00:00+05:30");
+useIndiaClock(NOW);
+
+function report(mode: MemberMode, withEverything: boolean): SalesReport {
+  const sales = dayOfSales([{ total_amount: 150 }, { total_amount: 50 }, { total_amount: 80 }]);
+  const summary = summarise(sales);
+  const commissions = withEverything
+    ? [commission({ person_name: "Ravi", phone: "98450 11111", amount: 70.25, date: "2026-01-10" })]
+    : [];
+  const expenses = withEverything
+    ? [expense({ description: "Bulb", amount: 222.25, date: "2026-01-10" })]
+    : [];
+  const voids: TicketVoid[] = withEverything
+    ? [
+        {
+          id: "v1",
+          ticket_id: sales[0]!.id,
+          ticket_number: sales[0]!.ticket_number,
+          amount: 150,
+          payment_method: "upi",
+          reason: "Wrong count",
+          reason_text: "",
+          voided_by: "admin",
+          counter: "Counter",
+          created_at: "2026-01-10T12:00:00.000Z",
+        },
+      ]
+    : [];
+  const closes = withEverything
+    ? [
+        {
+          day: "2026-01-10",
+          created_at: "2026-01-10T15:00:00.000Z",
+          expected: 250,
+          counted: 245,
+          difference: -5,
+          float_left: 100,
+          reopened: true,
+        },
+      ]
+    : [];
+  return {
+    summary,
+    rows: breakdown(sales, "today"),
+    periodLabel: "Today",
+    currencySymbol: "₹",
+    deductions: buildDeductions(commissions, expenses, summary),
+    memberMode: mode,
+    voids,
+    closes,
+  };
+}
+
+async function words(bytes: Uint8Array) {
+  return pdfWords(bytes).map(({ page, text, left, top }) => ({
+    page,
+    text,
+    left: left.toFixed(1),
+    top: top.toFixed(1),
+  }));
+}
+
+describe("the sales report's plan for the host", () => {
+  // The pages' own PDF of a period without tickets lays out every section but the tickets'; the
+  // plan without its tickets block, laid out the same way, must put every word in the same place.
+  it.each([
+    ["members", false],
+    ["male_female_child", false],
+    ["adult_child", true],
+    ["members", true],
+  ] as const)(
+    "holds the sections of the pages' sales PDF (%s, everything: %s)",
+    async (mode, all) => {
+      const sales = report(mode, all);
+      const pages = await writeSalesReportPdf(sales, [], { now: NOW });
+      const plan = salesReportPlan(sales, NOW);
+      const laidOut = await PdfReport.create();
+      layOutPlan(laidOut, {
+        ...plan,
+        blocks: plan.blocks.flatMap((b) => ("tickets" in b ? [] : [b])),
+      });
+      const expected = await words(pages.bytes());
+      const texts = expected.map((w) => w.text);
+      for (const heading of all
+        ? ["Summary", "Voids", "Closes", "Commissions", "Expenses"]
+        : ["Summary"]) {
+        expect(texts).toContain(heading);
+      }
+      expect(await words(laidOut.bytes())).toEqual(expected);
+    },
+  );
+
+  it("asks for the tickets as the pages' list writes them, the voided ones left out", () => {
+    const sales = report("adult_child", true);
+    const plan = salesReportPlan(sales, NOW);
+    const tickets = plan.blocks.flatMap((b) => ("tickets" in b ? [b.tickets] : []));
+    expect(tickets).toEqual<PlanTickets[]>([
+      {
+        heading: "All Transactions",
+        sectionBreak: 240,
+        gapAfter: 4,
+        columns: [
+          { title: "Ticket No.", x: 33 },
+          { title: "Date & Time", x: 74 },
+          { title: "Adults/Children", x: 113 },
+          { title: "Payment", x: 146 },
+          { title: "Amount (₹)", x: 179 },
+        ],
+        bodySize: 8,
+        countFields: ["adult_count", "child_count"],
+        joiner: "+",
+        currencySymbol: "₹",
+        leaveOut: [sales.voids![0]!.ticket_id],
+      },
+    ]);
+    // Between the day's table and the voids, as in the pages' PDF.
+    const kinds = plan.blocks.map((b) => Object.keys(b)[0]);
+    expect(kinds.indexOf("tickets")).toBeGreaterThan(kinds.indexOf("table"));
+    expect(kinds.indexOf("tickets")).toBeLessThan(
+      plan.blocks.findIndex((b) => "heading" in b && b.heading === "Voids"),
+    );
+  });
+});

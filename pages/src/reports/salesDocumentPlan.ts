@@ -1,0 +1,218 @@
+// The ticket sales report as a plan the desktop host writes whole: the same sections as the
+// pages' sales PDF (salesPdf.ts), every text as it is (the host's fonts hold every script and
+// the ₹ sign), and the period's tickets as one "tickets" block that the host reads, opens and
+// lays out itself, a batch at a time (host/core/documents/document_plan.hpp).
+
+import { countingMode } from "../store/countingModes";
+import { voidReasonText } from "../store/voidReasons";
+import type { DocumentPlan, PlanBlock } from "./documentPlan";
+import { memberCountLines } from "../figures/periodFigures";
+import { dayLabel, type SalesReport, voidedByText } from "./salesReport";
+import { counted, formatDateTime, formatMoney, formatSignedMoney, generatedLine } from "./text";
+
+/** The block that stands for the period's tickets; the host writes their rows. */
+export interface PlanTickets {
+  heading: string;
+  sectionBreak: number;
+  gapAfter: number;
+  columns: { title: string; x: number }[];
+  bodySize: number;
+  /** The tickets' count fields in the counting mode's order. */
+  countFields: string[];
+  joiner: string;
+  currencySymbol: string;
+  /** The ids of voided tickets, left out of the list. */
+  leaveOut: string[];
+}
+
+/** A plan whose tickets the host reads itself. */
+export interface SalesDocumentPlan extends Omit<DocumentPlan, "blocks"> {
+  blocks: (PlanBlock | { tickets: PlanTickets })[];
+}
+
+export function salesReportPlan(report: SalesReport, now: Date = new Date()): SalesDocumentPlan {
+  const { summary, rows, periodLabel, currencySymbol: sym, deductions, memberMode } = report;
+  const money = (amount: number) => formatMoney(amount, sym);
+  const blocks: SalesDocumentPlan["blocks"] = [
+    { heading: "Summary" },
+    { summary: ["Total Transactions", String(summary.total_transactions)] },
+  ];
+  for (const [label, value] of memberCountLines(summary, memberMode)) {
+    blocks.push({ summary: [label, String(value)] });
+  }
+  blocks.push(
+    { summary: ["Total Revenue", money(summary.total_revenue)] },
+    {
+      summary: [
+        `Cash (${counted(summary.cash_count, "ticket", "tickets")})`,
+        money(summary.cash_revenue),
+      ],
+    },
+    {
+      summary: [
+        `UPI  (${counted(summary.upi_count, "ticket", "tickets")})`,
+        money(summary.upi_revenue),
+      ],
+    },
+  );
+  const { commissions, expenses } = deductions;
+  if (deductions.totalCommissions > 0 || deductions.totalExpenses > 0) {
+    blocks.push(
+      {
+        summary: [
+          `Commission (${counted(commissions.length, "entry", "entries")})`,
+          "-" + money(deductions.totalCommissions),
+        ],
+      },
+      {
+        summary: [
+          `Expenses   (${counted(expenses.length, "entry", "entries")})`,
+          "-" + money(deductions.totalExpenses),
+        ],
+      },
+      { summary: ["Net Revenue", money(deductions.netRevenue)] },
+    );
+  }
+  blocks.push({ gap: 6 });
+
+  if (rows.length > 0) {
+    blocks.push(
+      { heading: rows.length === 1 ? "Day Summary" : "Daily Analysis" },
+      {
+        table: {
+          columns: [
+            { title: "Date", x: 37 },
+            { title: "Tickets", x: 82 },
+            { title: "Members", x: 128 },
+            { title: `Revenue (${sym})`, x: 173 },
+          ],
+          bodySize: 8.5,
+          rows: rows.map((r) => [r.label, String(r.count), String(r.members), money(r.revenue)]),
+        },
+      },
+      { gap: 6 },
+    );
+  }
+
+  const mode = countingMode(memberMode);
+  const voids = report.voids ?? [];
+  blocks.push({
+    tickets: {
+      heading: "All Transactions",
+      sectionBreak: 240,
+      gapAfter: 4,
+      columns: [
+        { title: "Ticket No.", x: 33 },
+        { title: "Date & Time", x: 74 },
+        { title: mode.countColumn.title, x: 113 },
+        { title: "Payment", x: 146 },
+        { title: `Amount (${sym})`, x: 179 },
+      ],
+      bodySize: 8,
+      countFields: mode.categories.map((c) => c.countField),
+      joiner: mode.countColumn.joiner,
+      currencySymbol: sym,
+      leaveOut: voids.map((v) => v.ticket_id),
+    },
+  });
+
+  if (voids.length > 0) {
+    blocks.push(
+      { sectionBreak: 240 },
+      { heading: "Voids" },
+      {
+        table: {
+          columns: [
+            { title: "Ticket No.", x: 30 },
+            { title: "Voided at", x: 68 },
+            { title: `Amount (${sym})`, x: 98 },
+            { title: "Reason", x: 140 },
+            { title: "Who", x: 180 },
+          ],
+          bodySize: 8,
+          rows: voids.map((v) => [
+            v.ticket_number,
+            formatDateTime(v.created_at),
+            money(v.amount),
+            voidReasonText(v),
+            voidedByText(v),
+          ]),
+        },
+      },
+      { gap: 12 },
+    );
+  }
+
+  const closes = report.closes ?? [];
+  if (closes.length > 0) {
+    blocks.push(
+      { sectionBreak: 240 },
+      { heading: "Day Closes" },
+      {
+        table: {
+          columns: [
+            { title: "Day", x: 26 },
+            { title: "Closed at", x: 62 },
+            { title: `Expected (${sym})`, x: 102 },
+            { title: `Counted (${sym})`, x: 130 },
+            { title: `Difference (${sym})`, x: 160 },
+            { title: `Float left (${sym})`, x: 188 },
+          ],
+          bodySize: 8,
+          rows: closes.map((c) => [
+            dayLabel(c.day),
+            formatDateTime(c.created_at) + (c.reopened ? " (reopened)" : ""),
+            money(c.expected),
+            money(c.counted),
+            formatSignedMoney(c.difference, sym),
+            money(c.float_left),
+          ]),
+        },
+      },
+      { gap: 12 },
+    );
+  }
+
+  if (commissions.length > 0) {
+    blocks.push(
+      { sectionBreak: 240 },
+      { heading: "Commissions" },
+      {
+        table: {
+          columns: [
+            { title: "Person", x: 30 },
+            { title: "Phone", x: 85 },
+            { title: "Date", x: 140 },
+            { title: `Amount (${sym})`, x: 183 },
+          ],
+          bodySize: 8,
+          rows: commissions.map((c) => [c.person_name, c.phone, c.date, money(c.amount)]),
+        },
+      },
+      { total: ["Total Commission", money(deductions.totalCommissions)] },
+      { gap: 12 },
+    );
+  }
+
+  if (expenses.length > 0) {
+    blocks.push(
+      { sectionBreak: 230 },
+      { heading: "Expenses" },
+      {
+        table: {
+          columns: [
+            { title: "Description", x: 37 },
+            { title: "Category", x: 82 },
+            { title: "Date", x: 128 },
+            { title: `Amount (${sym})`, x: 173 },
+          ],
+          bodySize: 8,
+          rows: expenses.map((e) => [e.description, e.category || "-", e.date, money(e.amount)]),
+        },
+      },
+      { total: ["Total Expenses", money(deductions.totalExpenses)] },
+      { gap: 12 },
+    );
+  }
+  return { title: "Ticket Sales Report", periodLabel, generatedLine: generatedLine(now), blocks };
+}
