@@ -2,7 +2,8 @@
 // frame, then the host prints the document on the ticket printer. One print at a time, in
 // the order asked, so tickets come out of the printer in their numbers' order.
 
-import { createTicketFrame } from "./printTicket";
+import { createHiddenFrame } from "./hiddenFrame";
+import { TICKET_FRAME_SIZE } from "./printTicket";
 import { printDocumentOnHost, printWindowPageOnHost } from "./printBridge";
 import type { PrinterSource, PrintOutcome } from "./printing";
 import { lengthOncePerShape } from "./ticketLength";
@@ -55,7 +56,9 @@ export function printedLengthMm(doc: Document): number | undefined {
 
 /** The ticket's printed length, measured in a hidden frame at the roll's width. */
 async function measuredLengthMm(html: string): Promise<number | undefined> {
-  const frame = createTicketFrame(html);
+  // A frame of its own, not the one a browser prints from: a ticket laid out ahead of its
+  // print may be measured while another is.
+  const frame = createHiddenFrame(html, TICKET_FRAME_SIZE);
   if (!frame) return undefined;
   try {
     await frameLoaded(frame);

@@ -1,6 +1,8 @@
 // Prints a ticket document through a hidden frame of the counter page, sized to
 // the 2-inch roll, so the operator sees nothing but the system's print dialog.
 
+import { createHiddenFrame } from "./hiddenFrame";
+
 export const PRINT_FRAME_ID = "__ticket_print_frame__";
 /** Lets the frame lay out (and its logo load) before the print dialog takes it. */
 export const PRINT_DELAY_MS = 300;
@@ -9,37 +11,16 @@ function removeFrame(): void {
   document.getElementById(PRINT_FRAME_ID)?.remove();
 }
 
+/** The 2-inch roll's printable width, and room for any ticket's length. */
+export const TICKET_FRAME_SIZE = { width: "192px", height: "600px" };
+
 /**
  * Puts the ticket into a fresh hidden frame sized to the 2-inch roll, in place of any
  * earlier one; null (and no frame left) when the frame offers no document.
  */
 export function createTicketFrame(html: string): HTMLIFrameElement | null {
   removeFrame();
-
-  const frame = document.createElement("iframe");
-  frame.id = PRINT_FRAME_ID;
-  frame.setAttribute("aria-hidden", "true");
-  frame.tabIndex = -1;
-  Object.assign(frame.style, {
-    position: "fixed",
-    top: "0",
-    left: "-10000px",
-    width: "192px",
-    height: "600px",
-    border: "none",
-    zIndex: "-1",
-  });
-  document.body.appendChild(frame);
-
-  const doc = frame.contentDocument ?? frame.contentWindow?.document;
-  if (!doc) {
-    frame.remove();
-    return null;
-  }
-  doc.open();
-  doc.write(html);
-  doc.close();
-  return frame;
+  return createHiddenFrame(html, TICKET_FRAME_SIZE, PRINT_FRAME_ID);
 }
 
 /** Starts printing and returns at once; the print dialog comes up about 300 ms later. */

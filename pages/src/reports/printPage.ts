@@ -3,6 +3,7 @@
 
 import type { DocumentPlan } from "./documentPlan";
 import { planHtml } from "./planHtml";
+import { createHiddenFrame } from "../platform/hiddenFrame";
 
 export const REPORT_FRAME_ID = "__report_print_frame__";
 
@@ -13,28 +14,13 @@ export const REPORT_FRAME_ID = "__report_print_frame__";
 export function printPlannedPage(plan: DocumentPlan, fileName: string): boolean {
   const html = planHtml(plan, fileName.replace(/\.pdf$/, ""));
   document.getElementById(REPORT_FRAME_ID)?.remove();
-  const frame = document.createElement("iframe");
-  frame.id = REPORT_FRAME_ID;
-  frame.setAttribute("aria-hidden", "true");
-  frame.tabIndex = -1;
-  // A4's width, out of sight: the page is laid out as it prints.
-  Object.assign(frame.style, {
-    position: "fixed",
-    top: "0",
-    left: "-10000px",
-    width: "210mm",
-    height: "297mm",
-    border: "none",
-  });
-  document.body.appendChild(frame);
-  const view = frame.contentWindow;
+  // A4's width: the page is laid out as it prints.
+  const frame = createHiddenFrame(html, { width: "210mm", height: "297mm" }, REPORT_FRAME_ID);
+  const view = frame?.contentWindow;
   if (!view) {
-    frame.remove();
+    frame?.remove();
     return false;
   }
-  view.document.open();
-  view.document.write(html);
-  view.document.close();
   // The frame stays until the next report takes its place: some browsers print after print() returns.
   view.focus();
   view.print();
