@@ -42,6 +42,31 @@ json salesPlan() {
   })plan");
 }
 
+// Four persons between 11:00 and 12:00 and three at 17:00, as the pages count them.
+json visitorsChart() {
+  json adults = json::array();
+  json children = json::array();
+  for (int hour = 0; hour < 24; ++hour) {
+    adults.push_back(hour == 11 ? 3 : 0);
+    children.push_back(hour == 11 ? 1 : hour == 17 ? 3 : 0);
+  }
+  return {{"heading", "Visitors per Hour"},
+          {"sectionBreak", 200},
+          {"caption", "Busiest hour: 11:00–12:00, 4 persons"},
+          {"axisTitle", "Hour of the day"},
+          {"scaleTop", 4},
+          {"series",
+           {{{"label", "Adults"}, {"colour", {59, 130, 246}}, {"persons", adults}},
+            {{"label", "बच्चे"}, {"colour", {245, 158, 11}}, {"persons", children}}}}};
+}
+
+json planWithChart() {
+  json plan = salesPlan();
+  plan["blocks"].push_back({{"gap", 12}});
+  plan["blocks"].push_back({{"chart", visitorsChart()}});
+  return plan;
+}
+
 json ticket(int n, const char* payment) {
   char serial[32];
   std::snprintf(serial, sizeof serial, "20260314-ZUVO-%03d", n);
@@ -93,6 +118,36 @@ TEST(DocumentPlan, LaysOutEveryBlockInOrderWithTheTicketsReadInBatches) {
     at = found + 1;
   }
   EXPECT_EQ(text.find("ZUVO-002"), std::string::npos);
+}
+
+TEST(DocumentPlan, DrawsTheVisitorsChartWhereThePlanPutsIt) {
+  TemporaryFolder folder;
+  const fs::path file = folder.path() / "sales.pdf";
+  const Result<WrittenDocument> written =
+      writeDocumentPlan(planWithChart(), file, batchesOf({{ticket(1, "cash")}}), {});
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_EQ(written.value().pages, 1);
+  const std::string text = pdfRawText(file);
+  std::size_t at = text.find("Total Commission");
+  ASSERT_NE(at, std::string::npos) << text;
+  for (const char* line :
+       {"Visitors per Hour", "Busiest hour: 11:00–12:00, 4 persons", "\n0\n1\n2\n3\n4\n",
+        "00 02 04 06 08 10 12 14 16 18 20 22", "Hour of the day"}) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "\"" << line << "\" not in order in:\n" << text;
+    at = found + 1;
+  }
+  // The legend, on the busiest hour's line.
+  const std::string chart = text.substr(text.find("Visitors per Hour"));
+  EXPECT_NE(chart.find("Adults"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("बच्चे"), std::string::npos) << chart;
+
+  // Past its section break, the chart starts a page of its own.
+  json late = planWithChart();
+  late["blocks"].back()["chart"]["sectionBreak"] = 30;
+  const Result<WrittenDocument> moved = writeDocumentPlan(late, file, batchesOf({}), {});
+  ASSERT_TRUE(moved.ok()) << moved.error();
+  EXPECT_EQ(moved.value().pages, 2);
 }
 
 TEST(DocumentPlan, APeriodWithoutTicketsHasNoTicketSection) {
@@ -159,6 +214,28 @@ TEST(DocumentPlan, APlanThatIsNotOneNamesItsBlockAndWritesNothing) {
        "block 12 is a second \"tickets\" block"},
       {R"([{"op":"add","path":"/blocks/-","value":{"picture":"logo.png"}}])",
        "block 12 is of a kind the host does not know (\"picture\")"},
+      {R"([{"op":"add","path":"/blocks/-","value":{"chart":[]}}])",
+       "block 12 is a \"chart\" that is not an object"},
+  };
+  // A chart's figures wrong in one way each: the block is named, nothing is drawn.
+  const Case charts[] = {
+      {R"([{"op":"remove","path":"/caption"}])", "block 12 has no \"caption\" text"},
+      {R"([{"op":"replace","path":"/sectionBreak","value":"end"}])",
+       "block 12 has no \"sectionBreak\" on the page"},
+      {R"([{"op":"replace","path":"/scaleTop","value":0}])", "block 12 has no \"scaleTop\""},
+      {R"([{"op":"replace","path":"/scaleTop","value":3}])",
+       "block 12 has a bar taller than its \"scaleTop\""},
+      {R"([{"op":"replace","path":"/series","value":[]}])", "block 12 has no \"series\" list"},
+      {R"([{"op":"remove","path":"/series/1/label"}])",
+       "block 12 has a series without a \"label\" text"},
+      {R"([{"op":"replace","path":"/series/0/colour/2","value":300}])",
+       "block 12 has a series whose \"colour\" is not three numbers"},
+      {R"([{"op":"remove","path":"/series/0/persons/23"}])",
+       "block 12 has a series without \"persons\" for each of the 24 hours"},
+      {R"([{"op":"replace","path":"/series/1/persons/5","value":-1}])",
+       "block 12 has a series whose \"persons\" are not counts"},
+      {R"([{"op":"replace","path":"/series/1/persons/5","value":"2"}])",
+       "block 12 has a series whose \"persons\" are not counts"},
   };
   TemporaryFolder folder;
   const fs::path file = folder.path() / "sales.pdf";
@@ -169,7 +246,16 @@ TEST(DocumentPlan, APlanThatIsNotOneNamesItsBlockAndWritesNothing) {
     EXPECT_NE(written.error().find(c.named), std::string::npos) << written.error();
     EXPECT_FALSE(fs::exists(file)) << c.change;
   }
+  for (const Case& c : charts) {
+    json plan = salesPlan();
+    plan["blocks"].push_back({{"chart", visitorsChart().patch(json::parse(c.change))}});
+    const Result<WrittenDocument> written = writeDocumentPlan(plan, file, batchesOf({}), {});
+    ASSERT_FALSE(written.ok()) << c.change;
+    EXPECT_NE(written.error().find(c.named), std::string::npos) << written.error();
+    EXPECT_FALSE(fs::exists(file)) << c.change;
+  }
   EXPECT_TRUE(checkDocumentPlan(salesPlan()).ok());
+  EXPECT_TRUE(checkDocumentPlan(planWithChart()).ok());
   EXPECT_FALSE(checkDocumentPlan(json::array()).ok());
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "documents/hour_chart.hpp"
 #include "documents/report_document.hpp"
 #include "documents/ticket_row.hpp"
 
@@ -119,6 +120,8 @@ Status checkBlock(const json& block, std::size_t index, bool& ticketsSeen) {
     }
   } else if (kind == "table") {
     return checkTable(value, index);
+  } else if (kind == "chart") {
+    if (Status chart = checkHourChart(value); !chart) return planError(index, chart.error());
   } else if (kind == "tickets") {
     if (ticketsSeen) return planError(index, "is a second \"tickets\" block");
     ticketsSeen = true;
@@ -198,6 +201,8 @@ Result<WrittenDocument> layOut(ReportDocument& document, const json& plan,
       const std::vector<DocumentColumn> columns = columnsOf(value, 0).value();
       document.tableHead(columns, value["bodySize"].get<double>());
       for (const json& row : value["rows"]) document.tableRow(columns, texts(row));
+    } else if (kind == "chart") {
+      drawHourChart(document, value);
     } else if (kind == "tickets") {
       Result<WrittenDocument> done = writeTickets(document, value, tickets, progress, written);
       if (!done || done.value().cancelled) return done;

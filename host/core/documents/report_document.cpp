@@ -326,6 +326,34 @@ void ReportDocument::totalBar(std::string_view label, std::string_view value) {
   text(value, kRight, middle, Align::right, Anchor::middle);
 }
 
+void ReportDocument::label(std::string_view text, double x, double y, TextStyle style, Align align,
+                           Anchor anchor) {
+  font(style.bold, style.size, style.grey);
+  this->text(text, x, y, align, anchor);
+}
+
+double ReportDocument::textWidth(std::string_view text, TextStyle style) {
+  font(style.bold, style.size, style.grey);
+  return drawing_->shapedLine(text).second / kPointsPerMm;
+}
+
+void ReportDocument::fillBox(double x, double y, double width, double height, Rgb colour) {
+  cairo_t* cr = drawing_->cairo.get();
+  cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
+  cairo_rectangle(cr, toPoints(x), toPoints(y), toPoints(width), toPoints(height));
+  cairo_fill(cr);
+}
+
+void ReportDocument::line(double x1, double y1, double x2, double y2, int grey) {
+  cairo_t* cr = drawing_->cairo.get();
+  const double level = grey / 255.0;
+  cairo_set_source_rgb(cr, level, level, level);
+  cairo_set_line_width(cr, toPoints(0.2));
+  cairo_move_to(cr, toPoints(x1), toPoints(y1));
+  cairo_line_to(cr, toPoints(x2), toPoints(y2));
+  cairo_stroke(cr);
+}
+
 Status ReportDocument::finish() {
   cairo_surface_t* surface = drawing_->surface.get();
   strokeRules();

@@ -22,6 +22,20 @@ struct DocumentColumn {
   double x = 0;
 };
 
+// A colour as red, green and blue from 0 to 255.
+struct Rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+// How a free-standing text is set: weight, size in points, grey from 0 (black) to 255.
+struct TextStyle {
+  bool bold = false;
+  double size = 8;
+  int grey = 0;
+};
+
 // The title block's lines.
 struct DocumentTitle {
   std::string title;
@@ -31,6 +45,10 @@ struct DocumentTitle {
 
 class ReportDocument {
  public:
+  enum class Align { left, centre, right };
+  // Where y is on the text: its baseline, or the middle of a row as jsPDF puts it.
+  enum class Anchor { baseline, middle };
+
   // A document written to `file` as its pages fill. Fails, naming the file, when it cannot be
   // created or the report fonts are missing.
   static Result<std::unique_ptr<ReportDocument>> create(const std::filesystem::path& file,
@@ -58,6 +76,15 @@ class ReportDocument {
   void tableRow(std::span<const DocumentColumn> columns, std::span<const std::string> cells);
   void totalBar(std::string_view label, std::string_view value);
 
+  // Drawing parts for figures such as a chart, in mm on the current page; none moves the cursor.
+  void label(std::string_view text, double x, double y, TextStyle style, Align align,
+             Anchor anchor);
+  // The width `text` takes in `style`, in mm.
+  double textWidth(std::string_view text, TextStyle style);
+  void fillBox(double x, double y, double width, double height, Rgb colour);
+  // A hairline as wide as the tables' rules.
+  void line(double x1, double y1, double x2, double y2, int grey);
+
   int pageCount() const { return pages_; }
 
   // Ends the last page and closes the file; an error names the file and what to do.
@@ -65,8 +92,6 @@ class ReportDocument {
 
  private:
   struct Drawing;
-  enum class Align { left, centre, right };
-  enum class Anchor { baseline, middle };
 
   ReportDocument(std::filesystem::path file, std::unique_ptr<Drawing> drawing);
   void newPage();

@@ -1,6 +1,7 @@
 // The Reports tab's sales PDF in the real window: written by the host, which reads and opens
 // the period's tickets itself, so the ticket sold a moment ago comes back from the saved file
-// with its number and the ₹ sign, in the host's embedded Noto fonts.
+// with its number and the ₹ sign, in the host's embedded Noto fonts, and its party in the
+// visitors-per-hour chart.
 
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync } from "node:fs";
@@ -62,6 +63,9 @@ describe("the sales report as PDF, written by the host", () => {
     );
     expect(text).toContain(`₹${Number(sold.amount).toFixed(2)}`);
     expect(text).not.toContain("Rs.");
+    // The party counted by the page, drawn by the host as the chart's busiest hour.
+    expect(text).toContain("Visitors per Hour");
+    expect(text).toMatch(/Busiest hour: \d\d:00\u2013\d\d:00, 2 persons/);
     const fonts = execFileSync("pdffonts", [target]).toString();
     expect(fonts).toMatch(/Noto/);
     expect(fonts).not.toMatch(/Helvetica/);

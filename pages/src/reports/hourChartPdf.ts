@@ -8,6 +8,8 @@ import { busiestHourText, HOURS_OF_DAY, type VisitorsPerHour } from "./visitorsP
 
 /** The height the chart takes on the page, in mm, from the top it is drawn at. */
 export const HOUR_CHART_HEIGHT = 64;
+/** The lowest the chart's heading may start on a page: heading and chart end above the foot. */
+export const LAST_CHART_TOP = 200;
 
 const LEFT = 14;
 const RIGHT = 196;

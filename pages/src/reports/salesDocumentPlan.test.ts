@@ -1,15 +1,16 @@
 import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import type { MemberMode, TicketVoid } from "../store/types";
-import { commission, dayOfSales, expense } from "../testing/reportFixtures";
+import { commission, dayOfSales, expense, sale } from "../testing/reportFixtures";
 import { pdfWords } from "../testing/reportReadBack";
 import { breakdown, summarise } from "../figures/periodFigures";
 import { layOutPlan } from "./documentPlan";
 import { buildDeductions } from "./ledger";
 import { PdfReport } from "./pdfReport";
-import { salesReportPlan, type PlanTickets } from "./salesDocumentPlan";
+import { salesReportPlan, type PlanChart, type PlanTickets } from "./salesDocumentPlan";
 import type { SalesReport } from "./salesReport";
 import { writeSalesReportPdf } from "./salesPdf";
+import { visitorsPerHour } from "./visitorsPerHour";
 
 const NOW = new Date("2026-01-10T18:00:00+05:30");
 useIndiaClock(NOW);
@@ -90,7 +91,7 @@ describe("the sales report's plan for the host", () => {
       const laidOut = await PdfReport.create();
       layOutPlan(laidOut, {
         ...plan,
-        blocks: plan.blocks.flatMap((b) => ("tickets" in b ? [] : [b])),
+        blocks: plan.blocks.flatMap((b) => ("tickets" in b || "chart" in b ? [] : [b])),
       });
       const expected = await words(pages.bytes());
       const texts = expected.map((w) => w.text);
@@ -132,5 +133,38 @@ describe("the sales report's plan for the host", () => {
     expect(kinds.indexOf("tickets")).toBeLessThan(
       plan.blocks.findIndex((b) => "heading" in b && b.heading === "Voids"),
     );
+  });
+
+  it("ends with the visitors per hour the pages' PDF draws, when some ticket stands", async () => {
+    const sales = report("adult_child", true);
+    const tickets = [
+      sale({ transaction_date: "2026-01-10T11:20:00+05:30", adult_count: 2, child_count: 1 }),
+      sale({ transaction_date: "2026-01-10T11:50:00+05:30", adult_count: 1, child_count: 0 }),
+      sale({ transaction_date: "2026-01-10T17:05:00+05:30", adult_count: 0, child_count: 3 }),
+    ].map((t) => ({ ...t, member_count: (t.adult_count ?? 0) + (t.child_count ?? 0) }));
+    const visitors = visitorsPerHour(tickets, "adult_child");
+    const plan = salesReportPlan(sales, NOW, visitors);
+    const last = plan.blocks.at(-1)!;
+    expect(last).toHaveProperty("chart");
+    const chart = (last as { chart: PlanChart }).chart;
+    const hours = (persons: Record<number, number>) =>
+      Array.from({ length: 24 }, (_, h) => persons[h] ?? 0);
+    expect(chart).toEqual<PlanChart>({
+      heading: "Visitors per Hour",
+      sectionBreak: 200,
+      caption: "Busiest hour: 11:00\u201312:00, 4 persons",
+      axisTitle: "Hour of the day",
+      scaleTop: 4,
+      series: [
+        { label: "Adults", colour: [59, 130, 246], persons: hours({ 11: 3 }) },
+        { label: "Children", colour: [245, 158, 11], persons: hours({ 11: 1, 17: 3 }) },
+      ],
+    });
+    // The pages' PDF of the same tickets draws the same words.
+    const pages = await writeSalesReportPdf(sales, [tickets], { now: NOW });
+    const texts = (await words(pages.bytes())).map((w) => w.text).join(" ");
+    expect(texts).toContain("Visitors per Hour");
+    expect(texts).toContain("Busiest hour: 11:00");
+    expect(salesReportPlan(sales, NOW, null).blocks.some((b) => "chart" in b)).toBe(false);
   });
 });

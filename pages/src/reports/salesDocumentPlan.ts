@@ -1,14 +1,19 @@
 // The ticket sales report as a plan the desktop host writes whole: the same sections as the
 // pages' sales PDF (salesPdf.ts), every text as it is (the host's fonts hold every script and
 // the ₹ sign), and the period's tickets as one "tickets" block that the host reads, opens and
-// lays out itself, a batch at a time (host/core/documents/document_plan.hpp).
+// lays out itself, a batch at a time (host/core/documents/document_plan.hpp). The visitors per
+// hour, counted by the pages from the same tickets, come last as a "chart" block of figures the
+// host draws as the pages' PDF does (hourChartPdf.ts).
 
 import { countingMode } from "../store/countingModes";
 import { voidReasonText } from "../store/voidReasons";
 import type { DocumentPlan, PlanBlock } from "./documentPlan";
+import { LAST_CHART_TOP, scaleTop } from "./hourChartPdf";
+import { seriesRgb } from "./hourColours";
 import { memberCountLines } from "../figures/periodFigures";
 import { dayLabel, type SalesReport, voidedByText } from "./salesReport";
 import { counted, formatDateTime, formatMoney, formatSignedMoney, generatedLine } from "./text";
+import { busiestHourText, type VisitorsPerHour } from "./visitorsPerHour";
 
 /** The block that stands for the period's tickets; the host writes their rows. */
 export interface PlanTickets {
@@ -25,12 +30,49 @@ export interface PlanTickets {
   leaveOut: string[];
 }
 
-/** A plan whose tickets the host reads itself. */
-export interface SalesDocumentPlan extends Omit<DocumentPlan, "blocks"> {
-  blocks: (PlanBlock | { tickets: PlanTickets })[];
+/** The visitors-per-hour chart: stacked bars of persons per hour, one series per category. */
+export interface PlanChart {
+  heading: string;
+  /** A new page when the heading would start below this (mm), so the chart ends above the foot. */
+  sectionBreak: number;
+  /** The busiest hour in words, beside the legend. */
+  caption: string;
+  axisTitle: string;
+  /** The persons at the top of the scale, a whole number of steps for its grid lines. */
+  scaleTop: number;
+  series: { label: string; colour: readonly [number, number, number]; persons: number[] }[];
 }
 
-export function salesReportPlan(report: SalesReport, now: Date = new Date()): SalesDocumentPlan {
+/** A plan whose tickets the host reads itself. */
+export interface SalesDocumentPlan extends Omit<DocumentPlan, "blocks"> {
+  blocks: (PlanBlock | { tickets: PlanTickets } | { chart: PlanChart })[];
+}
+
+/** The chart block of the period's visitors, as the pages' PDF draws it. */
+export function visitorsChart(visitors: VisitorsPerHour): PlanChart {
+  return {
+    heading: "Visitors per Hour",
+    sectionBreak: LAST_CHART_TOP,
+    caption: busiestHourText(visitors),
+    axisTitle: "Hour of the day",
+    scaleTop: scaleTop(Math.max(0, ...visitors.totals)),
+    series: visitors.series.map((s, i) => ({
+      label: s.label,
+      colour: seriesRgb(i),
+      persons: [...s.persons],
+    })),
+  };
+}
+
+/**
+ * The sales report's plan; `visitors` counts the period's standing tickets, null when there are
+ * none (the pages' PDF then has no chart either).
+ */
+export function salesReportPlan(
+  report: SalesReport,
+  now: Date = new Date(),
+  visitors: VisitorsPerHour | null = null,
+): SalesDocumentPlan {
   const { summary, rows, periodLabel, currencySymbol: sym, deductions, memberMode } = report;
   const money = (amount: number) => formatMoney(amount, sym);
   const blocks: SalesDocumentPlan["blocks"] = [
@@ -214,5 +256,6 @@ export function salesReportPlan(report: SalesReport, now: Date = new Date()): Sa
       { gap: 12 },
     );
   }
+  if (visitors) blocks.push({ chart: visitorsChart(visitors) });
   return { title: "Ticket Sales Report", periodLabel, generatedLine: generatedLine(now), blocks };
 }

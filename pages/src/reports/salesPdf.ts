@@ -15,7 +15,7 @@ import {
   type TicketBatches,
   type WriteOptions,
 } from "./salesReport";
-import { drawHourChartPdf, HOUR_CHART_HEIGHT } from "./hourChartPdf";
+import { drawHourChartPdf, HOUR_CHART_HEIGHT, LAST_CHART_TOP } from "./hourChartPdf";
 import { savePdf } from "./saveDocument";
 import {
   counted,
@@ -26,9 +26,6 @@ import {
   pdfSafeText,
 } from "./text";
 import { VisitorsTally } from "./visitorsPerHour";
-
-/** The lowest the chart's heading may start on a page: heading and chart end above the foot. */
-const LAST_CHART_TOP = 200;
 
 /** A ticket's counts in the mode's order, a missing count as 0: "2+1", "1/2/0". */
 function countCell(t: Transaction, mode: MemberMode): string {
