@@ -37,13 +37,18 @@ export function openTab(page: Page, name: string) {
 
 /** Issues one ticket of members at the counter; gives its number once it is recorded. */
 export async function issueMembersTicket(page: Page, members: number): Promise<string> {
+  // The banner of the ticket before may still show: this one's is the one with a new number.
+  const shown = () =>
+    page.evaluate(() => document.querySelector(".success-number")?.textContent ?? null);
+  const previous = await shown();
   const add = page.getByRole("button", { name: "Increase Members count" });
   for (let i = 0; i < members; i++) await add.click();
   await page.getByRole("button", { name: /^Generate and print ticket for / }).click();
   await page.getByRole("button", { name: /^Confirm and print ticket — total / }).click();
   const banner = page.getByRole("status").filter({ hasText: "printed & recorded." });
   await banner.waitFor();
-  const number = (await page.locator(".success-number").textContent()) ?? "";
+  await expect.poll(shown, { timeout: 30_000 }).not.toBe(previous);
+  const number = (await shown()) ?? "";
   expect(number).toMatch(/^\d{8}-ZUVO-\d{3}$/);
   return number;
 }
