@@ -157,6 +157,39 @@ TEST_F(VenueRowsTest, BodiesTravelAsTheyWereWrittenByteForByte) {
   EXPECT_EQ(pulled[1].body, base64);
 }
 
+// A batch goes to the server as arrays, so the texts an array literal gives a meaning to must
+// arrive as they are, and a batch may settle its own rows against each other.
+TEST_F(VenueRowsTest, ABatchGoesUpWholeWhateverItsTextsAndItsOwnRepeats) {
+  std::string everyByte;
+  for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+  const std::vector<VenueRow> batch{
+      row(1, "transaction", "quote\"back\\slash", "ZK1:{a,b}"),
+      row(2, "transaction", "NULL", everyByte),
+      row(3, "expense", "", "ZK1:\"}"),
+      row(4, "transaction", "{,} ", "ZK1:first"),
+      row(5, "transaction", "{,} ", "ZK1:second"),  // the same ticket again, another body
+      row(6, "transaction", "{,} ", "ZK1:first"),   // and once more as it was first
+  };
+  const PushOutcome pushed = push("G1", batch);
+  EXPECT_EQ(pushed.stored, 4);
+  EXPECT_EQ(pushed.setAside, 1);
+  EXPECT_EQ(pushed.already, 1);
+  const std::vector<VenueRow> pulled = pullAll();
+  ASSERT_EQ(pulled.size(), 4U);
+  for (std::size_t i = 0; i < pulled.size(); ++i) {
+    EXPECT_EQ(pulled[i].counterSeq, batch[i].counterSeq);
+    EXPECT_EQ(pulled[i].kind, batch[i].kind);
+    EXPECT_EQ(pulled[i].id, batch[i].id);
+    EXPECT_EQ(pulled[i].body, batch[i].body) << "row " << i;
+  }
+  Result<std::vector<VenueRow>> aside = setAsideRows(*connection);
+  ASSERT_TRUE(aside.ok()) << aside.error();
+  ASSERT_EQ(aside.value().size(), 1U);
+  EXPECT_EQ(aside.value()[0].counterSeq, 5);
+  EXPECT_EQ(aside.value()[0].body, "ZK1:second");
+  EXPECT_EQ(push("G1", batch).already, 6) << "the whole batch again changes nothing";
+}
+
 TEST_F(VenueRowsTest, APullGoesOnFromItsPositionInPages) {
   std::vector<VenueRow> rows;
   for (std::int64_t i = 1; i <= 7; ++i)

@@ -1,7 +1,10 @@
 #include "venue/venue_rows.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <map>
+#include <utility>
 
 #include "venue/server_schema.hpp"
 #include "venue/sync_kinds.hpp"
@@ -16,14 +19,113 @@ std::int64_t numberCell(const std::string& cell) {
   return number;
 }
 
-std::vector<PgValue> rowValues(std::string_view counter, const VenueRow& row) {
-  return {pgText(std::string(counter)),
-          pgText(std::to_string(row.counterSeq)),
-          pgText(row.kind),
-          pgText(row.id),
-          pgText(row.day),
-          pgText(row.created),
-          pgBytes(row.body)};
+// A PostgreSQL array literal of texts: each element quoted, its quotes and backslashes escaped.
+std::string textArray(const std::vector<std::string>& elements) {
+  std::string literal = "{";
+  for (const std::string& element : elements) {
+    if (literal.size() > 1) literal += ',';
+    literal += '"';
+    for (const char c : element) {
+      if (c == '"' || c == '\\') literal += '\\';
+      literal += c;
+    }
+    literal += '"';
+  }
+  return literal + "}";
+}
+
+// A bytea[] literal: each body in bytea's hex form, so every byte goes as it is.
+std::string byteaArray(const std::vector<const std::string*>& bodies) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string literal = "{";
+  for (const std::string* body : bodies) {
+    if (literal.size() > 1) literal += ',';
+    literal += "\"\\\\x";
+    for (const char c : *body) {
+      const auto byte = static_cast<unsigned char>(c);
+      literal += kHex[byte >> 4];
+      literal += kHex[byte & 15];
+    }
+    literal += '"';
+  }
+  return literal + "}";
+}
+
+// Rows bound for one table, as the columns of one INSERT ... SELECT FROM unnest(...).
+struct RowColumns {
+  std::vector<std::string> seqs, kinds, ids, days, createds;
+  std::vector<const std::string*> bodies;
+
+  void add(const VenueRow& row) {
+    seqs.push_back(std::to_string(row.counterSeq));
+    kinds.push_back(row.kind);
+    ids.push_back(row.id);
+    days.push_back(row.day);
+    createds.push_back(row.created);
+    bodies.push_back(&row.body);
+  }
+
+  // Inserted in the batch's order, so the server's numbers follow the counter's.
+  Status insertInto(PgConnection& server, std::string_view table, std::string_view counter) const {
+    if (seqs.empty()) return Done{};
+    Result<PgRows> inserted = server.query(
+        "INSERT INTO " + std::string(table) +
+            "(counter, counter_seq, kind, id, day, created, body) "
+            "SELECT $1, s, k, i, d, c, b FROM unnest($2::bigint[], $3::text[], $4::text[], "
+            "$5::text[], $6::text[], $7::bytea[]) WITH ORDINALITY AS r(s, k, i, d, c, b, n) "
+            "ORDER BY n",
+        {pgText(std::string(counter)), pgText(textArray(seqs)), pgText(textArray(kinds)),
+         pgText(textArray(ids)), pgText(textArray(days)), pgText(textArray(createds)),
+         pgText(byteaArray(bodies))});
+    if (!inserted) return Error{inserted.error()};
+    return Done{};
+  }
+};
+
+using RowKey = std::pair<std::string, std::string>;  // kind, id
+
+// What the server holds under the batch's numbers of this counter (in either table).
+Result<std::map<std::int64_t, std::array<std::string, 3>>> heldUnderNumbers(
+    PgConnection& server, std::string_view counter, const std::vector<VenueRow>& rows) {
+  std::vector<std::string> seqs;
+  for (const VenueRow& row : rows) seqs.push_back(std::to_string(row.counterSeq));
+  Result<PgRows> found = server.query(
+      "SELECT counter_seq, kind, id, body FROM venue_rows "
+      "WHERE counter = $1 AND counter_seq = ANY($2::bigint[]) "
+      "UNION ALL SELECT counter_seq, kind, id, body FROM venue_conflicts "
+      "WHERE counter = $1 AND counter_seq = ANY($2::bigint[])",
+      {pgText(std::string(counter)), pgText(textArray(seqs))});
+  if (!found) return Error{found.error()};
+  std::map<std::int64_t, std::array<std::string, 3>> held;
+  for (const std::vector<std::string>& cells : found.value()) {
+    held[numberCell(cells.at(0))] = {cells.at(1), cells.at(2),
+                                     byteaBytes(cells.at(3)).value_or("")};
+  }
+  return held;
+}
+
+// The bodies the venue already shares under the batch's append-only rows' kinds and ids.
+Result<std::map<RowKey, std::string>> sharedBodies(PgConnection& server,
+                                                   const std::vector<VenueRow>& rows) {
+  std::vector<std::string> kinds;
+  std::vector<std::string> ids;
+  for (const VenueRow& row : rows) {
+    if (syncPolicy(row.kind) != SyncPolicy::appendOnly) continue;
+    kinds.push_back(row.kind);
+    ids.push_back(row.id);
+  }
+  std::map<RowKey, std::string> shared;
+  if (kinds.empty()) return shared;
+  Result<PgRows> found = server.query(
+      "SELECT v.kind, v.id, v.body FROM venue_rows v "
+      "JOIN unnest($1::text[], $2::text[]) AS r(k, i) ON v.kind = r.k AND v.id = r.i "
+      "ORDER BY v.server_seq",
+      {pgText(textArray(kinds)), pgText(textArray(ids))});
+  if (!found) return Error{found.error()};
+  for (const std::vector<std::string>& cells : found.value()) {
+    shared.try_emplace(RowKey{cells.at(0), cells.at(1)}, byteaBytes(cells.at(2)).value_or(""));
+  }
+  return shared;
 }
 
 Result<std::vector<VenueRow>> rowsOf(Result<PgRows> found, bool withServerSeq) {
@@ -37,49 +139,6 @@ Result<std::vector<VenueRow>> rowsOf(Result<PgRows> found, bool withServerSeq) {
                             std::move(*body), withServerSeq ? numberCell(cells[0]) : 0});
   }
   return rows;
-}
-
-// One row inside the push's transaction.
-Result<PushOutcome> pushRow(PgConnection& server, std::string_view counter, const VenueRow& row) {
-  const std::vector<PgValue> values = rowValues(counter, row);
-  // This counter's number already taken: the same row again (a push whose answer was lost), or
-  // another row, which only a counter whose records went back in time sends.
-  Result<PgRows> numbered = server.query(
-      "SELECT kind = $3 AND id = $4 AND body = $5 FROM venue_rows "
-      "WHERE counter = $1 AND counter_seq = $2::bigint "
-      "UNION ALL SELECT kind = $3 AND id = $4 AND body = $5 FROM venue_conflicts "
-      "WHERE counter = $1 AND counter_seq = $2::bigint",
-      {values[0], values[1], values[2], values[3], values[6]});
-  if (!numbered) return Error{numbered.error()};
-  if (!numbered.value().empty()) {
-    if (numbered.value()[0][0] != "t") {
-      return Error{"the venue server holds another row under number " +
-                   std::to_string(row.counterSeq) + " of counter " + std::string(counter) +
-                   ": this counter's records are older than the venue's"};
-    }
-    return PushOutcome{0, 1, 0};
-  }
-  if (syncPolicy(row.kind) == SyncPolicy::appendOnly) {
-    Result<PgRows> stored =
-        server.query("SELECT body = $2 FROM venue_rows WHERE kind = $1 AND id = $3 LIMIT 1",
-                     {pgText(row.kind), pgBytes(row.body), pgText(row.id)});
-    if (!stored) return Error{stored.error()};
-    if (!stored.value().empty()) {
-      if (stored.value()[0][0] == "t") return PushOutcome{0, 1, 0};
-      Result<PgRows> aside = server.query(
-          "INSERT INTO venue_conflicts(counter, counter_seq, kind, id, day, created, body) "
-          "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-          values);
-      if (!aside) return Error{aside.error()};
-      return PushOutcome{0, 0, 1};
-    }
-  }
-  Result<PgRows> inserted = server.query(
-      "INSERT INTO venue_rows(counter, counter_seq, kind, id, day, created, body) "
-      "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-      values);
-  if (!inserted) return Error{inserted.error()};
-  return PushOutcome{1, 0, 0};
 }
 
 }  // namespace
@@ -103,15 +162,51 @@ Result<PushOutcome> pushRows(PgConnection& server, std::string_view counter,
         "ON CONFLICT(code) DO UPDATE SET last_contact = now()",
         {pgText(std::string(counter))});
     if (!contact) return Error{contact.error()};
+    // The batch is settled in a fixed number of statements, not a few per row: every round
+    // trip costs a millisecond or more on a venue's network, and a counter back from a day
+    // away, or one starting a venue with a year of records, pushes tens of thousands of rows.
+    Result<std::map<std::int64_t, std::array<std::string, 3>>> held =
+        heldUnderNumbers(server, counter, rows);
+    if (!held) return Error{held.error()};
+    Result<std::map<RowKey, std::string>> shared = sharedBodies(server, rows);
+    if (!shared) return Error{shared.error()};
     PushOutcome outcome;
+    RowColumns stored;
+    RowColumns setAside;
     std::int64_t highest = 0;
     for (const VenueRow& row : rows) {
-      Result<PushOutcome> one = pushRow(server, counter, row);
-      if (!one) return Error{one.error()};
-      outcome.stored += one.value().stored;
-      outcome.already += one.value().already;
-      outcome.setAside += one.value().setAside;
       highest = std::max(highest, row.counterSeq);
+      // A number the server holds already: the same row pushed again (its answer was lost),
+      // or a counter whose records are older than the venue's.
+      if (const auto known = held.value().find(row.counterSeq); known != held.value().end()) {
+        const std::array<std::string, 3>& cells = known->second;
+        if (cells[0] != row.kind || cells[1] != row.id || cells[2] != row.body) {
+          return Error{"the venue server holds another row under number " +
+                       std::to_string(row.counterSeq) + " of counter " + std::string(counter) +
+                       ": this counter's records are older than the venue's"};
+        }
+        ++outcome.already;
+        continue;
+      }
+      if (syncPolicy(row.kind) == SyncPolicy::appendOnly) {
+        const auto [first, isNew] = shared.value().try_emplace(RowKey{row.kind, row.id}, row.body);
+        if (!isNew) {
+          if (first->second == row.body) {
+            ++outcome.already;
+          } else {
+            setAside.add(row);
+            ++outcome.setAside;
+          }
+          continue;
+        }
+      }
+      stored.add(row);
+      ++outcome.stored;
+    }
+    if (Status put = stored.insertInto(server, "venue_rows", counter); !put)
+      return Error{put.error()};
+    if (Status aside = setAside.insertInto(server, "venue_conflicts", counter); !aside) {
+      return Error{aside.error()};
     }
     Result<PgRows> last = server.query(
         "UPDATE venue_counters SET last_seq = greatest(last_seq, $2::bigint) WHERE code = $1",
