@@ -96,7 +96,7 @@ double percentile(std::vector<double> figures, double share) {
 }
 
 void saleToOtherCounter(const VenueSettings& venue, long sales) {
-  VenueSettings g1 = venue;
+  const VenueSettings& g1 = venue;
   VenueSettings g2 = venue;
   g2.counterCode = "G2";
   auto seller = Counter::open();
@@ -132,7 +132,7 @@ void saleToOtherCounter(const VenueSettings& venue, long sales) {
 }
 
 void joinFullVenue(const VenueSettings& venue, long rows) {
-  VenueSettings g1 = venue;
+  const VenueSettings& g1 = venue;
   auto filler = Counter::open();
   join(g1, *filler);
   std::mt19937_64 random(25);
@@ -188,7 +188,7 @@ void joinFullVenue(const VenueSettings& venue, long rows) {
 
 }  // namespace
 
-int main() {
+int main() try {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::unique_ptr<PostgresServer> server = orFail(PostgresServer::start(), "start PostgreSQL");
   saleToOtherCounter(orFail(server->emptyVenue("G1"), "empty the venue"),
@@ -196,4 +196,6 @@ int main() {
   joinFullVenue(orFail(server->emptyVenue("G1"), "empty the venue"),
                 fromEnvironment("DUZOV_BENCH_VENUE_ROWS", 1000000));
   return 0;
+} catch (const std::exception& failure) {
+  fail(failure.what());
 }

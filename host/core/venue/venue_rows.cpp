@@ -88,6 +88,7 @@ using RowKey = std::pair<std::string, std::string>;  // kind, id
 Result<std::map<std::int64_t, std::array<std::string, 3>>> heldUnderNumbers(
     PgConnection& server, std::string_view counter, const std::vector<VenueRow>& rows) {
   std::vector<std::string> seqs;
+  seqs.reserve(rows.size());
   for (const VenueRow& row : rows) seqs.push_back(std::to_string(row.counterSeq));
   Result<PgRows> found = server.query(
       "SELECT counter_seq, kind, id, body FROM venue_rows "
