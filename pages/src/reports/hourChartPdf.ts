@@ -3,6 +3,7 @@
 
 import type { jsPDF } from "jspdf";
 import { seriesRgb } from "./hourColours";
+import { GRID_LINES, scaleTop } from "./hourScale";
 import { pdfSafeText } from "./text";
 import { busiestHourText, HOURS_OF_DAY, type VisitorsPerHour } from "./visitorsPerHour";
 
@@ -16,15 +17,6 @@ const RIGHT = 196;
 const PLOT_LEFT = LEFT + 10;
 const PLOT_TOP = 12;
 const PLOT_HEIGHT = 40;
-const GRID_LINES = 4;
-
-/** A scale's top that divides into GRID_LINES whole steps: 1, 2 or 5 times a power of ten each. */
-export function scaleTop(most: number): number {
-  const rough = Math.max(1, most) / GRID_LINES;
-  const power = 10 ** Math.floor(Math.log10(rough));
-  const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) ?? 10 * power;
-  return Math.max(GRID_LINES, Math.ceil(step) * GRID_LINES);
-}
 
 export function drawHourChartPdf(doc: jsPDF, top: number, visitors: VisitorsPerHour): void {
   doc.setFont("helvetica", "bold");

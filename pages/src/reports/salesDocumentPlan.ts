@@ -8,7 +8,8 @@
 import { countingMode } from "../store/countingModes";
 import { voidReasonText } from "../store/voidReasons";
 import type { DocumentPlan, PlanBlock } from "./documentPlan";
-import { LAST_CHART_TOP, scaleTop } from "./hourChartPdf";
+import { LAST_CHART_TOP } from "./hourChartPdf";
+import { scaleTop } from "./hourScale";
 import { seriesRgb } from "./hourColours";
 import { memberCountLines } from "../figures/periodFigures";
 import { dayLabel, type SalesReport, voidedByText } from "./salesReport";

@@ -3,9 +3,7 @@ import { useIndiaClock } from "../testing/indiaClock"; // first: later imports l
 import type { MemberMode, Transaction } from "../store/types";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "../figures/periodFigures";
-import { buildSalesReportPdf, ticketCells } from "./salesPdf";
-import { countingMode } from "../store/countingModes";
-import ticketRowVectors from "../testing/ticket-row-vectors.json";
+import { buildSalesReportPdf } from "./salesPdf";
 import { commission, dayOfSales, expense, sale } from "../testing/reportFixtures";
 import { pdfContent, pdfPages, pdfWords, squeezedLines } from "../testing/reportReadBack";
 import { section } from "../testing/reportSections";
@@ -258,16 +256,5 @@ describe("ticket sales report PDF", () => {
     expect(centre("Payment")).toBeCloseTo(146, 0);
     expect(word("Rs.280.00").right).toBeCloseTo(196, 0);
     expect(word("Summary").left).toBeCloseTo(14, 0);
-  });
-});
-
-// The same known answers the host's own ticket rows are checked against (ticket_row_test.cpp).
-describe("ticketCells", () => {
-  it.each(ticketRowVectors)("writes $ticket.ticket_number as the host does", (vector) => {
-    const mode = vector.mode as MemberMode;
-    const { categories, countColumn } = countingMode(mode);
-    expect(categories.map((c) => c.countField)).toEqual(vector.countFields);
-    expect(countColumn.joiner).toBe(vector.joiner);
-    expect(ticketCells(vector.ticket as Transaction, mode, vector.symbol)).toEqual(vector.cells);
   });
 });

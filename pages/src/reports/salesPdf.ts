@@ -2,7 +2,7 @@
 
 import { countingMode } from "../store/countingModes";
 import { voidReasonText } from "../store/voidReasons";
-import type { CategoryFields, MemberMode, TicketVoid, Transaction } from "../store/types";
+import type { MemberMode, TicketVoid, Transaction } from "../store/types";
 import type { Deductions } from "./ledger";
 import { PdfReport } from "./pdfReport";
 import { memberCountLines, type PeriodRow, type SalesSummary } from "../figures/periodFigures";
@@ -17,37 +17,9 @@ import {
 } from "./salesReport";
 import { drawHourChartPdf, HOUR_CHART_HEIGHT, LAST_CHART_TOP } from "./hourChartPdf";
 import { savePdf } from "./saveDocument";
-import {
-  counted,
-  formatDateTime,
-  formatMoney,
-  formatSignedMoney,
-  paymentText,
-  pdfSafeText,
-} from "./text";
+import { counted, formatDateTime, formatMoney, formatSignedMoney, pdfSafeText } from "./text";
+import { ticketCells } from "./ticketCells";
 import { VisitorsTally } from "./visitorsPerHour";
-
-/** A ticket's counts in the mode's order, a missing count as 0: "2+1", "1/2/0". */
-function countCell(t: Transaction, mode: MemberMode): string {
-  const { categories, countColumn } = countingMode(mode);
-  const fields = t as CategoryFields & Pick<Transaction, "member_count">;
-  return categories.map((c) => fields[c.countField] ?? 0).join(countColumn.joiner);
-}
-
-/**
- * A ticket's cells in the "All Transactions" table: number, local date and time, counts,
- * payment, amount. The host writes its own documents' tickets the same way; both are checked
- * against testing/ticket-row-vectors.json.
- */
-export function ticketCells(t: Transaction, mode: MemberMode, symbol: string): string[] {
-  return [
-    t.ticket_number,
-    formatDateTime(t.transaction_date),
-    countCell(t, mode),
-    paymentText(t),
-    formatMoney(t.total_amount, symbol),
-  ];
-}
 
 /** The ticket sales report as a PDF, its tickets written as their batches arrive. */
 export async function writeSalesReportPdf(
