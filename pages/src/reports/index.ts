@@ -21,7 +21,6 @@ export {
   type Deductions,
 } from "./ledger";
 export { formatDateTime, formatMoney, formatSignedMoney, pdfSafeText } from "./text";
-export { exportSalesReportPdf } from "./salesPdf";
 export { exportSalesReportXlsx } from "./salesXlsx";
 export { exportCommissionLedgerPdf } from "./ledgerPdf";
 export { exportCommissionLedgerXlsx } from "./ledgerXlsx";

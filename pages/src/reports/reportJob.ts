@@ -170,8 +170,8 @@ export async function buildDocument(
 }
 
 /**
- * The period's visitors per hour for the host's sales document, read as the pages' PDF reads
- * them; null when no ticket stands, as that PDF then has no chart.
+ * The period's visitors per hour for the host's sales document; null when no ticket stands, as
+ * the document then has no chart.
  */
 async function periodVisitors(
   report: SalesReport,
