@@ -83,7 +83,7 @@ TEST_F(TicketRowTest, ATicketsCellsInEveryCountingMode) {
   EXPECT_TRUE(ticketRow(json::array(), kAdultsAndChildren).empty());
 }
 
-// Known answers the pages' sales report is checked against too (salesPdf.test.ts), so a
+// Known answers the pages' sales report is checked against too (ticketCells.test.ts), so a
 // document the host writes lists its tickets as the pages' would.
 TEST_F(TicketRowTest, WritesTheTicketsAsThePagesDo) {
   std::ifstream file(DUZOV_SOURCE_DIR "/pages/src/testing/ticket-row-vectors.json");

@@ -1,11 +1,12 @@
 // Figures of the report documents: the ticket sales report of a year with
-// 100,000 tickets as PDF and XLSX, each the median of a few builds, with the
+// 100,000 tickets as the page a browser prints and as XLSX, each the median of a few builds, with the
 // peak heap seen while building and the document's size.
 import { test } from "vitest";
 import { buildDeductions } from "../src/reports/ledger";
 import { filterTransactions } from "../src/reports/period";
 import { breakdown, summarise } from "../src/figures/periodFigures";
-import { buildSalesReportPdf } from "../src/reports/salesPdf";
+import { planHtml } from "../src/reports/planHtml";
+import { salesPage } from "../src/reports/salesPage";
 import { buildSalesReportXlsx } from "../src/reports/salesXlsx";
 import type { Commission, Expense, Transaction } from "../src/store/types";
 
@@ -134,6 +135,17 @@ test("ticket sales report of a year with 100,000 tickets", async () => {
     deductions,
     "adult_child",
   ] as const;
-  await measure("sales report PDF", () => buildSalesReportPdf(...args));
+  // A plain browser prints the report as a page: what the pages build is its HTML.
+  const report = {
+    summary: model.summary,
+    rows: model.rows,
+    periodLabel: "This Year",
+    currencySymbol: "₹",
+    deductions,
+    memberMode: "adult_child" as const,
+  };
+  await measure("sales report page (HTML for the browser's print)", async () =>
+    new TextEncoder().encode(planHtml(await salesPage(report, [model.sales]))),
+  );
   await measure("sales report XLSX", () => buildSalesReportXlsx(...args));
 });

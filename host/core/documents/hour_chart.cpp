@@ -16,7 +16,7 @@ constexpr std::size_t kChartMostSeries = 8;
 constexpr double kChartMostPersons = 1e9;
 constexpr double kChartPageHeight = 297;
 
-// The places of the pages' chart (hourChartPdf.ts), in mm from the chart's top.
+// The places the pages' own PDF gave its chart, in mm from the chart's top.
 constexpr double kChartLeft = 14;
 constexpr double kChartRight = 196;
 constexpr double kChartPlotLeft = kChartLeft + 10;

@@ -2,7 +2,6 @@
 // day summary that follows them at once, today's report, and a party counted and
 // printed with the keyboard alone.
 
-import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
@@ -10,6 +9,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import type { OpenPage } from "./chromium";
 import { usePagesBrowser } from "./fixture";
 import { printCalls, watchPrinting } from "./printWatch";
+import { printedReport, printToPdf, watchReportPrints } from "./reportPrints";
 import { readStoredRecords, seedOldSettings } from "./storeReader";
 
 const { base, open } = usePagesBrowser();
@@ -194,25 +194,30 @@ describe("commissions, expenses and the day summary", () => {
     await context.close();
   });
 
-  it("downloads today's report as a PDF holding the day's ticket and commission", async () => {
+  it("prints today's report as a page holding the day's ticket and commission", async () => {
     const { page, context, errors } = await counter();
+    await watchReportPrints(context);
+    await page.reload();
+    await page.getByRole("heading", { name: "Today's Summary" }).waitFor();
     await issueMembers(page, 2);
     await page.getByRole("button", { name: "Expand commission section" }).click();
-    await addCommission(page, { name: "Ravi", phone: "9876543210", amount: "50" });
+    await addCommission(page, { name: "रमेश कुमार", phone: "9876543210", amount: "50" });
     const number = (await page.locator(".success-number").textContent()) ?? "";
 
-    const pressed = page.waitForEvent("download");
-    await page.getByRole("button", { name: "Download today's report as PDF" }).click();
-    const download = await pressed;
-    expect(download.suggestedFilename()).toBe(`ticket-report-${localDay()}.pdf`);
-    const file = `${results}${download.suggestedFilename()}`;
-    await download.saveAs(file);
-    const text = execFileSync("pdftotext", ["-layout", file, "-"]).toString();
+    // The browser's print dialog saves it as a PDF, under the name a download had.
+    const button = page.getByRole("button", { name: "Download today's report as PDF" });
+    expect(await button.getAttribute("title")).toMatch(/print dialog.*Save as PDF/);
+    const html = await printedReport(page, "Download today's report as PDF");
+    expect(html).toContain(`<title>ticket-report-${localDay()}</title>`);
+    const file = `${results}ticket-report-${localDay()}.pdf`;
+    const { text } = await printToPdf(context, html, file);
     expect(text).toContain("Ticket Sales Report");
     expect(text).toContain("Period: Today");
     expect(text).toContain(number);
-    expect(text).toMatch(/Commission \(1 entry\)\s+-Rs\.50\.00/);
-    expect(text).toMatch(/Net Revenue\s+Rs\.150\.00/);
+    expect(text.replace(/\s+/g, "")).toContain("रमेशकुमार");
+    expect(text).toMatch(/Commission \(1 entry\)\s+-₹50\.00/);
+    expect(text).toMatch(/Net Revenue\s+₹150\.00/);
+    expect(text).not.toContain("?");
     await expect
       .poll(() =>
         page.getByRole("button", { name: "Download today's report as PDF" }).textContent(),

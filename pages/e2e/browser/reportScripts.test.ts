@@ -1,7 +1,8 @@
-// The commission ledger and the expenses in a plain browser, with names in Indian scripts and
-// the ₹ sign: printed as pages by the browser and saved as PDF by Chromium, their text reads
-// back as typed, in the Noto fonts the page asks for, embedded.
+// The sales report, the commission ledger and the expenses in a plain browser, with names in
+// Indian scripts and the ₹ sign: printed as pages by the browser and saved as PDF by Chromium,
+// their text reads back as typed, in the Noto fonts the page asks for, embedded.
 
+import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import type { Page } from "playwright-core";
@@ -21,6 +22,8 @@ beforeAll(() => {
 const PERSON = "रमेश कुमार";
 // Milk in Tamil, Bengali and Kannada; tea in Gujarati.
 const EXPENSES = ["பால்", "দুধ", "ಹಾಲು", "ચા"];
+// Guides paid a commission, named in the other five scripts.
+const COMMISSIONS = [PERSON, "ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ", "ସୁରେଶ ପାତ୍ର", "రాముడు", "മോഹൻ ലാൽ"];
 
 /**
  * Text without white space: pdftotext puts a space after a cluster whose vowel sign Chromium
@@ -29,8 +32,11 @@ const EXPENSES = ["பால்", "দুধ", "ಹಾಲು", "ચા"];
 const unspaced = (text: string) => text.replace(/\s+/g, "");
 
 async function addCommission(page: Page, name: string, amount: string) {
-  await page.getByRole("button", { name: "Expand commission section" }).click();
-  await page.getByRole("combobox", { name: "Commission recipient name" }).fill(name);
+  const field = page.getByRole("combobox", { name: "Commission recipient name" });
+  if (!(await field.isVisible())) {
+    await page.getByRole("button", { name: "Expand commission section" }).click();
+  }
+  await field.fill(name);
   await page.keyboard.press("Escape");
   await page
     .getByRole("textbox", { name: "Commission recipient phone number (10 digits)" })
@@ -92,6 +98,45 @@ describe("documents in Indian scripts in a plain browser", () => {
     for (const family of ["Tamil", "Bengali", "Kannada", "Gujarati"]) {
       expect(expenses.fonts).toMatch(new RegExp(`NotoSans${family}\\S*\\s.*\\byes\\b`));
     }
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("prints the sales report with names in nine scripts and the ₹ sign as typed", async () => {
+    const { page, context, errors } = await open(1280, 900);
+    await watchPrinting(context);
+    await watchReportPrints(context);
+    await firstSignIn(page, base);
+    await page.goto(base + "/");
+    const number = await issueMembersTicket(page, 2);
+    for (const [i, name] of COMMISSIONS.entries()) await addCommission(page, name, String(5 + i));
+    for (const [i, description] of EXPENSES.entries()) {
+      await addExpense(page, description, String(10 + i));
+    }
+    await page.goto(base + "/admin");
+    await openTab(page, "Reports");
+    await page.getByRole("heading", { name: "All Transactions (1)" }).waitFor();
+
+    const file = `${results}scripts-ticket-report.pdf`;
+    const sales = await printToPdf(context, await printedReport(page, "Export PDF"), file);
+    expect(sales.text).toContain("Ticket Sales Report");
+    expect(sales.text).toContain(number);
+    for (const name of [...COMMISSIONS, ...EXPENSES]) {
+      expect(unspaced(sales.text)).toContain(unspaced(name));
+    }
+    // Five commissions of ₹5 to ₹9 and four expenses of ₹10 to ₹13 from a ticket of ₹200.
+    expect(sales.text).toMatch(/Total Commission\s+₹35\.00/);
+    expect(sales.text).toMatch(/Total Expenses\s+₹46\.00/);
+    expect(sales.text).toMatch(/Net Revenue\s+₹119\.00/);
+    expect(sales.text).toContain("Busiest hour:");
+    expect(sales.text).not.toContain("?");
+    expect(sales.text).not.toContain("Rs.");
+    const families = ["Devanagari", "Bengali", "Gurmukhi", "Gujarati", "Oriya", "Tamil"];
+    for (const family of [...families, "Telugu", "Kannada", "Malayalam"]) {
+      expect(sales.fonts).toMatch(new RegExp(`NotoSans${family}\\S*\\s.*\\byes\\b`));
+    }
+    // The first page as a person sees it, for a look with the eyes.
+    execFileSync("pdftoppm", ["-r", "80", "-png", "-f", "1", "-l", "1", file, file.slice(0, -4)]);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -1,7 +1,6 @@
 // The admin console's Reports tab in Chromium, by the labels a person sees: the
 // periods, a ticket deleted from "All Transactions", and every export read back.
 
-import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import ExcelJS from "exceljs";
@@ -92,7 +91,6 @@ describe("the Reports tab", () => {
       await download.saveAs(file);
       return file;
     };
-    const pdfText = (file: string) => execFileSync("pdftotext", ["-layout", file, "-"]).toString();
     const workbook = async (file: string) => {
       const book = new ExcelJS.Workbook();
       await book.xlsx.load(readFileSync(file) as unknown as ArrayBuffer);
@@ -106,11 +104,17 @@ describe("the Reports tab", () => {
       return found;
     };
 
-    const salesPdf = pdfText(await save({ name: "Export PDF" }, "ticket-report-", "pdf"));
+    // The sales report prints as a page through the browser's dialog too, whose button says so.
+    const pdfButton = page.getByRole("button", { name: "Export PDF" });
+    expect(await pdfButton.getAttribute("title")).toMatch(/print dialog.*Save as PDF/);
+    const salesPrint = await printedReport(page, "Export PDF");
+    expect(salesPrint).toMatch(/<title>ticket-report-\d{4}-\d\d-\d\d<\/title>/);
+    const salesPdf = (await printToPdf(context, salesPrint, `${results}reports-tab-sales.pdf`))
+      .text;
     expect(salesPdf).toContain("Ticket Sales Report");
     expect(salesPdf).toContain("Period: Today");
     expect(salesPdf).toContain(number);
-    expect(salesPdf).toMatch(/Net Revenue\s+Rs\.320\.00/);
+    expect(salesPdf).toMatch(/Net Revenue\s+₹320\.00/);
     await expect
       .poll(() => page.getByRole("button", { name: "Export PDF" }).isEnabled())
       .toBe(true);

@@ -1,13 +1,13 @@
 // Visitors per hour in Chromium: tickets sold at two hours of one day (the page's clock set to
-// each), then the Reports tab's chart, loaded only with the tab, and the sales PDF's chart.
+// each), then the Reports tab's chart, loaded only with the tab, and the printed sales report's chart.
 
-import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, it } from "vitest";
 import { firstSignIn, issueMembersTicket, openTab } from "./adminSteps";
 import { usePagesBrowser } from "./fixture";
 import { watchPrinting } from "./printWatch";
+import { printedReport, printToPdf, watchReportPrints } from "./reportPrints";
 
 const { base, open } = usePagesBrowser();
 const results = fileURLToPath(new URL("../../test-results/", import.meta.url));
@@ -23,9 +23,10 @@ function todayAt(hours: number, minutes: number): Date {
 }
 
 describe("visitors per hour", () => {
-  it("draws the persons of two hours in the Reports tab and in the sales PDF", async () => {
+  it("draws the persons of two hours in the Reports tab and in the printed sales report", async () => {
     const { page, context, errors } = await open(1280, 900);
     await watchPrinting(context);
+    await watchReportPrints(context);
     const chartChunks: string[] = [];
     page.on("request", (request) => {
       if (/\/hourChart-[^/]*\.js$/.test(request.url())) chartChunks.push(request.url());
@@ -77,13 +78,15 @@ describe("visitors per hour", () => {
     expect(bars[1]!.tallest / bars[0]!.tallest).toBeCloseTo(2, 1);
     await card.screenshot({ path: `${results}visitors-per-hour.png`, animations: "disabled" });
 
-    const pressed = page.waitForEvent("download");
-    await page.getByRole("button", { name: "Export PDF" }).click();
-    const file = `${results}visitors-${(await pressed).suggestedFilename()}`;
-    await (await pressed).saveAs(file);
-    const text = execFileSync("pdftotext", ["-layout", file, "-"]).toString();
-    expect(text).toContain("Visitors per Hour");
-    expect(text).toContain("Busiest hour: 14:00-15:00, 4 persons");
+    // The printed sales report draws the same bars, its caption and axis as text.
+    const html = await printedReport(page, "Export PDF");
+    const barHeight = (hour: number) =>
+      Number(new RegExp(`data-hour="${hour}"[^>]* height="([\\d.]+)"`).exec(html)?.[1]);
+    expect(barHeight(14) / barHeight(10)).toBeCloseTo(2, 1);
+    const printed = await printToPdf(context, html, `${results}visitors-ticket-report.pdf`);
+    expect(printed.text).toContain("Visitors per Hour");
+    expect(printed.text).toContain("Busiest hour: 14:00\u201315:00, 4 persons");
+    expect(printed.text).toContain("Hour of the day");
     expect(errors).toEqual([]);
     await context.close();
   });

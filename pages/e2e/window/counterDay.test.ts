@@ -64,7 +64,8 @@ describe("today's report in the window", () => {
     expect(text).toContain("Ticket Sales Report");
     expect(text).toContain("Period: Today");
     expect(text).toContain(number);
-    expect(text).toMatch(/Expenses\s+\(1 entry\)\s+-Rs\.35\.50/);
-    expect(text).toMatch(/Net Revenue\s+Rs\.164\.50/);
+    // Written by the host in its own fonts, which have the ₹ sign.
+    expect(text).toMatch(/Expenses\s+\(1 entry\)\s+-₹35\.50/);
+    expect(text).toMatch(/Net Revenue\s+₹164\.50/);
   });
 });

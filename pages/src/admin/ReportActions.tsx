@@ -1,5 +1,5 @@
 import { FileSpreadsheet, FileText, RefreshCw } from "lucide-preact";
-import type { DocumentFormat } from "../reports";
+import { pdfButtonHint, type DocumentFormat } from "../reports";
 import { ExportProgress } from "./ExportProgress";
 import type { RunningExport } from "./useReportExports";
 
@@ -20,6 +20,7 @@ export function ReportActions({ hasTransactions, job, onExport, onCancel, onRefr
         <button
           type="button"
           class="btn report-export report-export-pdf"
+          title={pdfButtonHint()}
           disabled={disabled}
           onClick={() => onExport("pdf")}
         >

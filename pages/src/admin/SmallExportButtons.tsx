@@ -1,4 +1,4 @@
-import type { DocumentFormat } from "../reports";
+import { pdfButtonHint, type DocumentFormat } from "../reports";
 import type { RunningExport } from "./useReportExports";
 
 interface Props {
@@ -18,6 +18,7 @@ export function SmallExportButtons({ what, hasEntries, job, onExport }: Props) {
         type="button"
         class="small-export small-export-pdf"
         aria-label={`Export the ${what} as PDF`}
+        title={pdfButtonHint()}
         disabled={disabled}
         onClick={() => onExport("pdf")}
       >

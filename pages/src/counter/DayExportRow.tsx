@@ -1,5 +1,6 @@
 import { FileSpreadsheet, FileText, Printer } from "lucide-preact";
 import { platform } from "../platform";
+import { pdfButtonHint } from "../reports";
 import { PrintProblem } from "./PrintProblem";
 import type { ExportFormat } from "./useExportMark";
 import { usePrintJobs } from "./usePrintJobs";
@@ -35,6 +36,7 @@ export function DayExportRow({ hasTickets, exporting, onExport }: Props) {
           type="button"
           class="day-export day-export-pdf"
           aria-label="Download today's report as PDF"
+          title={pdfButtonHint()}
           disabled={busy}
           onClick={() => onExport("pdf")}
         >

@@ -1,8 +1,10 @@
-// Today's ticket sales report as the day summary exports it: everything read afresh at
-// the press, so the document holds the store as it is then, not the figures on screen.
+// Today's ticket sales report as the day summary exports it: the figures read afresh at the
+// press, so the document holds the store as it is then, not the figures on screen. It goes the
+// way the Reports tab's report goes: the desktop host writes the PDF reading the day's tickets
+// itself, a plain browser prints it as a page, and the workbook is built off the page's thread.
 
 import { breakdown, dayFigures } from "../figures";
-import { exportSalesReportPdf, exportSalesReportXlsx, periodLabel } from "../reports";
+import { exportDocument, periodLabel } from "../reports";
 import { getDayCloses, getDayReopens } from "../store";
 import { todayRange } from "../store/calendar";
 import { reportedCloses } from "../reports/salesReport";
@@ -20,17 +22,23 @@ export async function exportTodaysReport(
     getDayReopens(todayRange(now)),
   ]);
   const figures = dayFigures(records, now);
-  const exporter = format === "pdf" ? exportSalesReportPdf : exportSalesReportXlsx;
-  await exporter(
-    figures.transactions,
-    figures.summary,
-    breakdown(figures.transactions, "today"),
-    periodLabel("today"),
-    records.settings.currency_symbol,
-    figures.deductions,
-    counterMode(records.settings),
-    now,
-    records.voids,
-    reportedCloses(closes, reopens),
+  await exportDocument(
+    {
+      format,
+      generatedAt: now.getTime(),
+      document: "sales",
+      report: {
+        summary: figures.summary,
+        rows: breakdown(figures.transactions, "today"),
+        periodLabel: periodLabel("today"),
+        currencySymbol: records.settings.currency_symbol,
+        deductions: figures.deductions,
+        memberMode: counterMode(records.settings),
+        voids: records.voids,
+        closes: reportedCloses(closes, reopens),
+      },
+    },
+    // The voided tickets' rows are read too, to be left out of the list.
+    { ...todayRange(now), total: records.transactions.length },
   );
 }

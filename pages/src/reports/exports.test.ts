@@ -23,7 +23,6 @@ import { exportExpensesReportPdf } from "./expensesPdf";
 import { exportExpensesReportXlsx } from "./expensesXlsx";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "../figures/periodFigures";
-import { exportSalesReportPdf } from "./salesPdf";
 import { exportSalesReportXlsx } from "./salesXlsx";
 import { commission, expense, sale } from "../testing/reportFixtures";
 import { pdfPages, readWorkbook } from "../testing/reportReadBack";
@@ -51,12 +50,6 @@ const documents: [
   title: string,
   host: "save_report_file" | "save_report_document",
 ][] = [
-  [
-    "ticket-report-2026-03-11.pdf",
-    () => exportSalesReportPdf(sales, summary, rows, "Today", "₹", deductions, "members"),
-    "Ticket Sales Report",
-    "save_report_file",
-  ],
   [
     "ticket-report-2026-03-11.xlsx",
     () => exportSalesReportXlsx(sales, summary, rows, "Today", "₹", deductions, "members"),

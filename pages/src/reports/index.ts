@@ -21,13 +21,13 @@ export {
   type Deductions,
 } from "./ledger";
 export { formatDateTime, formatMoney, formatSignedMoney, pdfSafeText } from "./text";
-export { exportSalesReportPdf } from "./salesPdf";
 export { exportSalesReportXlsx } from "./salesXlsx";
 export { exportCommissionLedgerPdf } from "./ledgerPdf";
 export { exportCommissionLedgerXlsx } from "./ledgerXlsx";
 export { exportExpensesReportPdf } from "./expensesPdf";
 export { exportExpensesReportXlsx } from "./expensesXlsx";
 export { buildDocument, exportDocument, TICKETS_PER_BATCH } from "./reportJob";
+export { pdfButtonHint, PRINT_HINT } from "./printPage";
 export type { TicketSource, BuildProgress, BuildOptions } from "./reportJob";
 export { documentFile } from "./reportDocument";
 export type { DocumentOrder, DocumentKind, DocumentFormat } from "./reportDocument";

@@ -3,18 +3,16 @@
 // typed, never through the standard PDF font's pdfSafeText. The layout follows layOutPlan's.
 
 import type { DocumentPlan, PlanBlock, PlanTable } from "./documentPlan";
+import { HOUR_CHART_STYLE, hourChartHtml } from "./hourChartSvg";
+import { htmlText } from "./htmlText";
+import type { VisitorsPerHour } from "./visitorsPerHour";
 
-const escapes: Record<string, string> = {
-  "&": "&amp;",
-  "<": "&lt;",
-  ">": "&gt;",
-  '"': "&quot;",
-  "'": "&#39;",
-};
+/** A block of a printed page: one of the plan's, or the visitors per hour the pages counted. */
+export type PageBlock = PlanBlock | { visitors: VisitorsPerHour };
 
-/** Text as HTML that shows it, markup and all, as text. */
-export function htmlText(text: string): string {
-  return text.replace(/[&<>"']/g, (c) => escapes[c]!);
+/** A plan as a printed page lays it out. */
+export interface PagePlan extends Omit<DocumentPlan, "blocks"> {
+  blocks: PageBlock[];
 }
 
 // The Noto families of Debian's fonts-noto-core first, then whatever the system has.
@@ -62,21 +60,22 @@ function pairHtml(kind: "summary" | "total", [label, value]: [string, string]): 
   return `<div class="${kind}"><span>${htmlText(label)}</span><span>${htmlText(value)}</span></div>`;
 }
 
-function blockHtml(block: PlanBlock): string {
+function blockHtml(block: PageBlock): string {
   if ("heading" in block) return `<h2>${htmlText(block.heading)}</h2>`;
   if ("summary" in block) return pairHtml("summary", block.summary);
   if ("total" in block) return pairHtml("total", block.total);
   if ("gap" in block) return `<div style="height: ${Math.max(0, block.gap)}mm"></div>`;
   // The browser breaks pages itself, keeping a heading with what follows it.
   if ("sectionBreak" in block) return "";
+  if ("visitors" in block) return hourChartHtml(block.visitors);
   return tableHtml(block.table);
 }
 
 /** The whole page; `title` names it, which the browser offers as the saved PDF's name. */
-export function planHtml(plan: DocumentPlan, title: string = plan.title): string {
+export function planHtml(plan: PagePlan, title: string = plan.title): string {
   return `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>${htmlText(title)}</title>
-<style>${STYLE}</style></head>
+<style>${STYLE}${HOUR_CHART_STYLE}</style></head>
 <body>
 <header><h1>${htmlText(plan.title)}</h1>
 <p>${htmlText("Period: " + plan.periodLabel)}</p>

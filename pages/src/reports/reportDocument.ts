@@ -9,7 +9,6 @@ import { buildExpensesReportPdf } from "./expensesPdf";
 import { buildExpensesReportXlsx } from "./expensesXlsx";
 import { buildCommissionLedgerPdf, commissionLedgerPlan } from "./ledgerPdf";
 import { buildCommissionLedgerXlsx } from "./ledgerXlsx";
-import { writeSalesReportPdf } from "./salesPdf";
 import type { SalesReport, TicketBatches } from "./salesReport";
 import { writeSalesReportXlsx } from "./salesXlsx";
 import { reportFileName } from "./saveDocument";
@@ -65,7 +64,10 @@ export function documentFile(order: DocumentOrder): DocumentFile {
   };
 }
 
-/** The document's bytes; a sales report takes its tickets from `tickets` as they come. */
+/**
+ * The document's bytes; a sales report (a workbook only) takes its tickets from `tickets` as
+ * they come.
+ */
 export async function buildReportDocument(
   order: DocumentOrder,
   tickets: TicketBatches,
@@ -74,9 +76,11 @@ export async function buildReportDocument(
   const now = new Date(order.generatedAt);
   switch (order.document) {
     case "sales":
-      return order.format === "pdf"
-        ? (await writeSalesReportPdf(order.report, tickets, { now, onTickets })).bytes()
-        : writeSalesReportXlsx(order.report, tickets, { now, onTickets });
+      // Its PDF is the host's, or a page the browser prints (salesPage.ts), never bytes built here.
+      if (order.format === "pdf") {
+        throw new Error("The sales report's PDF is written by the host or printed as a page.");
+      }
+      return writeSalesReportXlsx(order.report, tickets, { now, onTickets });
     case "ledger": {
       const { commissions, periodLabel, currencySymbol } = order;
       return order.format === "pdf"
@@ -94,7 +98,7 @@ export async function buildReportDocument(
 
 /**
  * The document as a plan the desktop host lays out itself, or null where the pages must build
- * its bytes: a workbook, or a sales report, whose tickets the host does not read.
+ * its bytes: a workbook, or a sales report, whose plan with its tickets is salesDocumentPlan.ts's.
  */
 export function documentPlanOf(order: DocumentOrder): DocumentPlan | null {
   if (order.format !== "pdf") return null;

@@ -110,7 +110,7 @@ describe("exportDocument in the desktop window", () => {
 
   it.each([
     ["the ledger's workbook", ledgerOrder("xlsx"), "xlsx", "Ledger"],
-    ["the sales report's PDF", salesOrder, "pdf", "Ticket Sales Report"],
+    ["the sales report's workbook", { ...salesOrder, format: "xlsx" }, "xlsx", "Summary"],
   ] as const)(
     "builds %s itself and hands its bytes to the Save dialog",
     async (_, order, format, title) => {
@@ -171,6 +171,17 @@ describe("exportDocument in the desktop window", () => {
 });
 
 describe("exportDocument in a plain browser", () => {
+  it("prints the sales report as a page, and says so when no frame can hold one", async () => {
+    // This test's document gives its frames no window to print from: the page cannot be printed.
+    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
+    await expect(exportDocument(salesOrder, null, { onPage: true })).rejects.toThrow(
+      /ticket-report-2026-03-14\.pdf.*could not be printed.*export it as Excel/,
+    );
+    // No document in the standard font, whose names would be "?", is made in its place.
+    expect(downloads).toEqual([]);
+    expect(errors).not.toHaveBeenCalled();
+  });
+
   it("lays the ledger's plan out with jsPDF and downloads it", async () => {
     await exportDocument(ledgerOrder("pdf"), null, { onPage: true });
     expect(downloads.map((d) => d.name)).toEqual(["commission-ledger-2026-03-14.pdf"]);

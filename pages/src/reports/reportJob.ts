@@ -18,6 +18,7 @@ import type { FromWorker, ToWorker } from "./reportMessages";
 import { printPlannedPage } from "./printPage";
 import { downloadBytes } from "./save";
 import { salesReportPlan } from "./salesDocumentPlan";
+import { salesPage } from "./salesPage";
 import { standingOf, type SalesReport } from "./salesReport";
 import { VisitorsTally, type VisitorsPerHour } from "./visitorsPerHour";
 
@@ -127,19 +128,25 @@ async function buildInWorker(
   }
 }
 
+/** The source's tickets, opened, a batch at a time; none without a source. */
+async function* openedBatches(
+  source: TicketSource | null,
+  signal?: AbortSignal,
+): AsyncGenerator<readonly Transaction[]> {
+  if (!source) return;
+  for await (const tickets of ticketRowPages(source, TICKETS_PER_BATCH, signal)) {
+    yield await openTickets(tickets);
+  }
+}
+
 async function buildOnPage(
   order: DocumentOrder,
   source: TicketSource | null,
   { onProgress, signal }: BuildOptions,
 ): Promise<Uint8Array> {
-  async function* batches(): AsyncGenerator<readonly Transaction[]> {
-    if (order.document !== "sales" || !source) return;
-    for await (const tickets of ticketRowPages(source, TICKETS_PER_BATCH, signal)) {
-      yield await openTickets(tickets);
-    }
-  }
-  const bytes = await buildReportDocument(order, batches(), (tickets) =>
-    onProgress?.({ tickets, total: source?.total ?? 0 }),
+  const tickets = order.document === "sales" ? openedBatches(source, signal) : [];
+  const bytes = await buildReportDocument(order, tickets, (done) =>
+    onProgress?.({ tickets: done, total: source?.total ?? 0 }),
   );
   signal?.throwIfAborted();
   return bytes;
@@ -163,8 +170,8 @@ export async function buildDocument(
 }
 
 /**
- * The period's visitors per hour for the host's sales document, read as the pages' PDF reads
- * them; null when no ticket stands, as that PDF then has no chart.
+ * The period's visitors per hour for the host's sales document; null when no ticket stands, as
+ * the document then has no chart.
  */
 async function periodVisitors(
   report: SalesReport,
@@ -184,9 +191,34 @@ async function periodVisitors(
 }
 
 /**
+ * The sales report printed as a page, whose engine shapes every script and has the ₹ sign; the
+ * person saves it as a PDF from the print dialog.
+ */
+async function printSalesReport(
+  report: SalesReport,
+  generatedAt: number,
+  source: TicketSource | null,
+  fileName: string,
+  { onProgress, signal }: BuildOptions,
+): Promise<void> {
+  const page = await salesPage(report, openedBatches(source, signal), {
+    now: new Date(generatedAt),
+    onTickets: (tickets) => onProgress?.({ tickets, total: source?.total ?? 0 }),
+  });
+  signal?.throwIfAborted();
+  if (!printPlannedPage(page, fileName)) {
+    throw new Error(
+      `The sales report (${fileName}) could not be printed: this browser gave the page no ` +
+        "frame to lay it out in. Reload the page and export again, or export it as Excel.",
+    );
+  }
+}
+
+/**
  * Hands the document to the person: a sales PDF written by the desktop host with the tickets it
- * reads itself; a document with a plan laid out by the desktop host, or printed as a page in a
- * browser; otherwise built here and given to the host's Save dialog, or downloaded.
+ * reads itself, or printed as a page; a document with a plan laid out by the desktop host, or
+ * printed as a page in a browser; otherwise built here and given to the host's Save dialog, or
+ * downloaded.
  */
 export async function exportDocument(
   order: DocumentOrder,
@@ -210,9 +242,12 @@ export async function exportDocument(
       return;
     } catch (error) {
       if (options.signal?.aborted) throw error;
-      // A document in the standard font, its names as "?", still beats no document at all.
-      console.error("the host could not write the sales report; writing it here instead:", error);
+      console.error("the host could not write the sales report; printing it as a page:", error);
     }
+  }
+  if (order.document === "sales" && order.format === "pdf") {
+    await printSalesReport(order.report, order.generatedAt, source, file.name, options);
+    return;
   }
   const build = async () => {
     const bytes = await buildDocument(order, source, options);

@@ -2,12 +2,10 @@ import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import type { DayClose, DayReopen } from "../store/types";
 import { dayOfSales } from "../testing/reportFixtures";
-import { pdfPages, readWorkbook, squeezedLines } from "../testing/reportReadBack";
-import { section } from "../testing/reportSections";
+import { readWorkbook } from "../testing/reportReadBack";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "../figures/periodFigures";
 import { reportedCloses, type SalesReport } from "./salesReport";
-import { writeSalesReportPdf } from "./salesPdf";
 import { writeSalesReportXlsx } from "./salesXlsx";
 
 const NOW = new Date("2026-01-11T18:00:00+05:30");
@@ -63,19 +61,6 @@ function report(): { sales: SalesReport; tickets: ReturnType<typeof dayOfSales> 
 }
 
 describe("the sales report lists each day's close", () => {
-  it("in the PDF, with the difference signed and a reopened close marked", async () => {
-    const { sales, tickets } = report();
-    const pdf = await writeSalesReportPdf(sales, [tickets], { now: NOW });
-    const lines = squeezedLines(pdfPages(pdf.bytes()).join("\n"));
-    const listed = section(lines, "Day Closes", "Visitors per Hour");
-    expect(listed).toEqual([
-      "Day | Closed at | Expected (Rs.) | Counted (Rs.) | Difference (Rs.) | Float left (Rs.)",
-      "11/01/2026 | 11/01/2026 21:00 | Rs.550.00 | Rs.560.50 | +Rs.10.50 | Rs.200.00",
-      "10/01/2026 | 10/01/2026 21:30 | Rs.300.00 | Rs.300.00 | Rs.0.00 | Rs.200.00",
-      "10/01/2026 | 10/01/2026 20:30 (reopened) | Rs.250.00 | Rs.245.00 | -Rs.5.00 | Rs.200.00",
-    ]);
-  });
-
   it("in the workbook, on a sheet of its own", async () => {
     const { sales, tickets } = report();
     const sheets = await readWorkbook(await writeSalesReportXlsx(sales, [tickets], { now: NOW }));
@@ -91,8 +76,6 @@ describe("the sales report lists each day's close", () => {
   it("has no such section while no day was closed", async () => {
     const { sales, tickets } = report();
     const none = { ...sales, closes: [] };
-    const pdf = await writeSalesReportPdf(none, [tickets], { now: NOW });
-    expect(pdfPages(pdf.bytes()).join("\n")).not.toContain("Day Closes");
     const sheets = await readWorkbook(await writeSalesReportXlsx(none, [tickets], { now: NOW }));
     expect(sheets.map((s) => s.name)).not.toContain("Day Closes");
   });

@@ -2,14 +2,10 @@ import { describe, expect, it } from "vitest";
 import { useIndiaClock } from "../testing/indiaClock"; // first: later imports load in India time
 import type { MemberMode, TicketVoid } from "../store/types";
 import { commission, dayOfSales, expense, sale } from "../testing/reportFixtures";
-import { pdfWords } from "../testing/reportReadBack";
 import { breakdown, summarise } from "../figures/periodFigures";
-import { layOutPlan } from "./documentPlan";
 import { buildDeductions } from "./ledger";
-import { PdfReport } from "./pdfReport";
 import { salesReportPlan, type PlanChart, type PlanTickets } from "./salesDocumentPlan";
 import type { SalesReport } from "./salesReport";
-import { writeSalesReportPdf } from "./salesPdf";
 import { visitorsPerHour } from "./visitorsPerHour";
 
 const NOW = new Date("2026-01-10T18:00:00+05:30");
@@ -65,46 +61,8 @@ function report(mode: MemberMode, withEverything: boolean): SalesReport {
   };
 }
 
-async function words(bytes: Uint8Array) {
-  return pdfWords(bytes).map(({ page, text, left, top }) => ({
-    page,
-    text,
-    left: left.toFixed(1),
-    top: top.toFixed(1),
-  }));
-}
-
 describe("the sales report's plan for the host", () => {
-  // The pages' own PDF of a period without tickets lays out every section but the tickets'; the
-  // plan without its tickets block, laid out the same way, must put every word in the same place.
-  it.each([
-    ["members", false],
-    ["male_female_child", false],
-    ["adult_child", true],
-    ["members", true],
-  ] as const)(
-    "holds the sections of the pages' sales PDF (%s, everything: %s)",
-    async (mode, all) => {
-      const sales = report(mode, all);
-      const pages = await writeSalesReportPdf(sales, [], { now: NOW });
-      const plan = salesReportPlan(sales, NOW);
-      const laidOut = await PdfReport.create();
-      layOutPlan(laidOut, {
-        ...plan,
-        blocks: plan.blocks.flatMap((b) => ("tickets" in b || "chart" in b ? [] : [b])),
-      });
-      const expected = await words(pages.bytes());
-      const texts = expected.map((w) => w.text);
-      for (const heading of all
-        ? ["Summary", "Voids", "Closes", "Commissions", "Expenses"]
-        : ["Summary"]) {
-        expect(texts).toContain(heading);
-      }
-      expect(await words(laidOut.bytes())).toEqual(expected);
-    },
-  );
-
-  it("asks for the tickets as the pages' list writes them, the voided ones left out", () => {
+  it("asks for the tickets as the printed page lists them, the voided ones left out", () => {
     const sales = report("adult_child", true);
     const plan = salesReportPlan(sales, NOW);
     const tickets = plan.blocks.flatMap((b) => ("tickets" in b ? [b.tickets] : []));
@@ -127,7 +85,7 @@ describe("the sales report's plan for the host", () => {
         leaveOut: [sales.voids![0]!.ticket_id],
       },
     ]);
-    // Between the day's table and the voids, as in the pages' PDF.
+    // Between the day's table and the voids.
     const kinds = plan.blocks.map((b) => Object.keys(b)[0]);
     expect(kinds.indexOf("tickets")).toBeGreaterThan(kinds.indexOf("table"));
     expect(kinds.indexOf("tickets")).toBeLessThan(
@@ -135,7 +93,7 @@ describe("the sales report's plan for the host", () => {
     );
   });
 
-  it("ends with the visitors per hour the pages' PDF draws, when some ticket stands", async () => {
+  it("ends with the visitors per hour, when some ticket stands", async () => {
     const sales = report("adult_child", true);
     const tickets = [
       sale({ transaction_date: "2026-01-10T11:20:00+05:30", adult_count: 2, child_count: 1 }),
@@ -160,11 +118,6 @@ describe("the sales report's plan for the host", () => {
         { label: "Children", colour: [245, 158, 11], persons: hours({ 11: 1, 17: 3 }) },
       ],
     });
-    // The pages' PDF of the same tickets draws the same words.
-    const pages = await writeSalesReportPdf(sales, [tickets], { now: NOW });
-    const texts = (await words(pages.bytes())).map((w) => w.text).join(" ");
-    expect(texts).toContain("Visitors per Hour");
-    expect(texts).toContain("Busiest hour: 11:00");
     expect(salesReportPlan(sales, NOW, null).blocks.some((b) => "chart" in b)).toBe(false);
   });
 });

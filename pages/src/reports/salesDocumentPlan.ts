@@ -1,19 +1,22 @@
-// The ticket sales report as a plan the desktop host writes whole: the same sections as the
-// pages' sales PDF (salesPdf.ts), every text as it is (the host's fonts hold every script and
-// the ₹ sign), and the period's tickets as one "tickets" block that the host reads, opens and
-// lays out itself, a batch at a time (host/core/documents/document_plan.hpp). The visitors per
-// hour, counted by the pages from the same tickets, come last as a "chart" block of figures the
-// host draws as the pages' PDF does (hourChartPdf.ts).
+// The ticket sales report as a plan: the desktop host writes it whole, every text as it is (the
+// host's fonts hold every script and the ₹ sign), and the period's tickets as one "tickets"
+// block that the host reads, opens and lays out itself, a batch at a time
+// (host/core/documents/document_plan.hpp). The visitors per hour, counted by the pages from the
+// same tickets, come last as a "chart" block of figures the host draws. A plain browser prints
+// the same plan as a page (salesPage.ts), its tickets and chart filled in by the pages.
 
 import { countingMode } from "../store/countingModes";
 import { voidReasonText } from "../store/voidReasons";
 import type { DocumentPlan, PlanBlock } from "./documentPlan";
-import { LAST_CHART_TOP, scaleTop } from "./hourChartPdf";
+import { scaleTop } from "./hourScale";
 import { seriesRgb } from "./hourColours";
 import { memberCountLines } from "../figures/periodFigures";
 import { dayLabel, type SalesReport, voidedByText } from "./salesReport";
 import { counted, formatDateTime, formatMoney, formatSignedMoney, generatedLine } from "./text";
 import { busiestHourText, type VisitorsPerHour } from "./visitorsPerHour";
+
+/** The lowest the chart's heading may start on a page (mm): heading and chart end above the foot. */
+const LAST_CHART_TOP = 200;
 
 /** The block that stands for the period's tickets; the host writes their rows. */
 export interface PlanTickets {
@@ -48,7 +51,7 @@ export interface SalesDocumentPlan extends Omit<DocumentPlan, "blocks"> {
   blocks: (PlanBlock | { tickets: PlanTickets } | { chart: PlanChart })[];
 }
 
-/** The chart block of the period's visitors, as the pages' PDF draws it. */
+/** The chart block of the period's visitors. */
 export function visitorsChart(visitors: VisitorsPerHour): PlanChart {
   return {
     heading: "Visitors per Hour",
@@ -66,7 +69,7 @@ export function visitorsChart(visitors: VisitorsPerHour): PlanChart {
 
 /**
  * The sales report's plan; `visitors` counts the period's standing tickets, null when there are
- * none (the pages' PDF then has no chart either).
+ * none (no chart then).
  */
 export function salesReportPlan(
   report: SalesReport,

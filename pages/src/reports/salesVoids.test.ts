@@ -3,12 +3,10 @@ import { useIndiaClock } from "../testing/indiaClock"; // first: later imports l
 import { standingTickets } from "../figures/dayTotal";
 import type { TicketVoid, Transaction } from "../store/types";
 import { dayOfSales } from "../testing/reportFixtures";
-import { pdfPages, readWorkbook, squeezedLines } from "../testing/reportReadBack";
-import { section } from "../testing/reportSections";
+import { readWorkbook } from "../testing/reportReadBack";
 import { buildDeductions } from "./ledger";
 import { breakdown, summarise } from "../figures/periodFigures";
 import type { SalesReport } from "./salesReport";
-import { writeSalesReportPdf } from "./salesPdf";
 import { writeSalesReportXlsx } from "./salesXlsx";
 
 const NOW = new Date("2026-01-10T18:00:00+05:30");
@@ -75,19 +73,6 @@ const cases = [
 ];
 
 describe("the sales report with voids", () => {
-  it.each(cases)("PDF: $name", async ({ voids, listed, total, voidLine }) => {
-    const { sales, tickets } = report(voids);
-    const pdf = await writeSalesReportPdf(sales, [tickets], { now: NOW });
-    const lines = squeezedLines(pdfPages(pdf.bytes()).join("\n"));
-    expect(section(lines, "Summary", "Day Summary")).toContain(total);
-    const listedLines = section(lines, "All Transactions", "Voids").slice(1);
-    expect(listedLines.map((l) => l.split(" | ")[0])).toEqual(listed);
-    const voided = section(lines, "Voids", "Visitors per Hour");
-    expect(voided[0]).toBe("Ticket No. | Voided at | Amount (Rs.) | Reason | Who");
-    const [number, at, amount, reason, who] = voidLine;
-    expect(voided.slice(1)).toEqual([`${number} | ${at} | Rs.${amount}.00 | ${reason} | ${who}`]);
-  });
-
   it.each(cases)("XLSX: $name", async ({ voids, listed, voidLine }) => {
     const { sales, tickets } = report(voids);
     const sheets = await readWorkbook(await writeSalesReportXlsx(sales, [tickets], { now: NOW }));
@@ -106,8 +91,6 @@ describe("the sales report with voids", () => {
 
   it("has no Voids section while nothing was voided", async () => {
     const { sales, tickets } = report(() => []);
-    const pdf = await writeSalesReportPdf(sales, [tickets], { now: NOW });
-    expect(pdfPages(pdf.bytes()).join("\n")).not.toContain("Voids");
     const sheets = await readWorkbook(await writeSalesReportXlsx(sales, [tickets], { now: NOW }));
     expect(sheets.map((s) => s.name)).not.toContain("Voids");
   });

@@ -18,14 +18,6 @@ export function reportFileName(
   return `${prefix}${localDateString(now)}.${extension}`;
 }
 
-export async function savePdf(pdf: PdfReport, prefix: string): Promise<void> {
-  const name = reportFileName(prefix, "pdf");
-  const file = { name, filterName: "PDF Document", extension: "pdf" };
-  await platform().saveFile(pdf.bytes(), file, () => {
-    pdf.doc.save(name);
-  });
-}
-
 /**
  * Saves the planned PDF: laid out by the desktop host; else printed here as a page, whose
  * engine shapes every script, or, where no page can be printed, by jsPDF and downloaded.

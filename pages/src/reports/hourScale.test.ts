@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { scaleTop } from "./hourChartPdf";
+import { scaleTop } from "./hourScale";
 
 describe("scaleTop", () => {
   it.each([
