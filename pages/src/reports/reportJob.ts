@@ -17,9 +17,7 @@ import {
 import type { FromWorker, ToWorker } from "./reportMessages";
 import { printPlannedPage } from "./printPage";
 import { downloadBytes } from "./save";
-import { salesReportPlan } from "./salesDocumentPlan";
-import { standingOf, type SalesReport } from "./salesReport";
-import { VisitorsTally, type VisitorsPerHour } from "./visitorsPerHour";
+import { COUNT_FROM_TICKETS, salesReportPlan } from "./salesDocumentPlan";
 
 /** Ticket rows read from the store per batch: each read is a round trip through the host,
  * so a year is read in few large batches. */
@@ -163,27 +161,6 @@ export async function buildDocument(
 }
 
 /**
- * The period's visitors per hour for the host's sales document, read as the pages' PDF reads
- * them; null when no ticket stands, as that PDF then has no chart.
- */
-async function periodVisitors(
-  report: SalesReport,
-  source: TicketSource,
-  signal?: AbortSignal,
-): Promise<VisitorsPerHour | null> {
-  if (source.total === 0) return null;
-  const voided = new Set((report.voids ?? []).map((v) => v.ticket_id));
-  const tally = new VisitorsTally(report.memberMode, voided);
-  let standing = 0;
-  for await (const rows of ticketRowPages(source, TICKETS_PER_BATCH, signal)) {
-    const tickets = standingOf(await openTickets(rows), voided);
-    standing += tickets.length;
-    tally.add(tickets);
-  }
-  return standing > 0 ? tally.result() : null;
-}
-
-/**
  * Hands the document to the person: a sales PDF written by the desktop host with the tickets it
  * reads itself; a document with a plan laid out by the desktop host, or printed as a page in a
  * browser; otherwise built here and given to the host's Save dialog, or downloaded.
@@ -197,9 +174,9 @@ export async function exportDocument(
   const salesDocuments = platform().salesDocuments;
   if (order.document === "sales" && order.format === "pdf" && source && salesDocuments) {
     try {
-      const visitors = await periodVisitors(order.report, source, options.signal);
+      // The host counts the visitors per hour as it writes the tickets: the period is read once.
       await salesDocuments.save(
-        salesReportPlan(order.report, new Date(order.generatedAt), visitors),
+        salesReportPlan(order.report, new Date(order.generatedAt), COUNT_FROM_TICKETS),
         source,
         file,
         {

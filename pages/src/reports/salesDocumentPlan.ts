@@ -2,8 +2,9 @@
 // pages' sales PDF (salesPdf.ts), every text as it is (the host's fonts hold every script and
 // the ₹ sign), and the period's tickets as one "tickets" block that the host reads, opens and
 // lays out itself, a batch at a time (host/core/documents/document_plan.hpp). The visitors per
-// hour, counted by the pages from the same tickets, come last as a "chart" block of figures the
-// host draws as the pages' PDF does (hourChartPdf.ts).
+// hour come last as a "chart" block the host draws as the pages' PDF does (hourChartPdf.ts):
+// either with figures counted by the pages, or naming the categories for the host to count from
+// the tickets it writes, so the host's document reads the period once.
 
 import { countingMode } from "../store/countingModes";
 import { voidReasonText } from "../store/voidReasons";
@@ -13,7 +14,8 @@ import { seriesRgb } from "./hourColours";
 import { memberCountLines } from "../figures/periodFigures";
 import { dayLabel, type SalesReport, voidedByText } from "./salesReport";
 import { counted, formatDateTime, formatMoney, formatSignedMoney, generatedLine } from "./text";
-import { busiestHourText, type VisitorsPerHour } from "./visitorsPerHour";
+import type { MemberMode } from "../store/types";
+import { busiestHourText, OUTSIDE_CATEGORIES, type VisitorsPerHour } from "./visitorsPerHour";
 
 /** The block that stands for the period's tickets; the host writes their rows. */
 export interface PlanTickets {
@@ -43,10 +45,32 @@ export interface PlanChart {
   series: { label: string; colour: readonly [number, number, number]; persons: number[] }[];
 }
 
+/** The visitors-per-hour chart the host counts from the tickets it writes, by these categories. */
+export interface PlanCountedChart {
+  heading: string;
+  sectionBreak: number;
+  axisTitle: string;
+  countFromTickets: {
+    /** The counting mode's categories in counting order, each with its series' colour. */
+    categories: {
+      label: string;
+      countField: string;
+      colour: readonly [number, number, number];
+    }[];
+    /** The series of the persons no category counts, drawn only when there are some. */
+    outside: { label: string; colour: readonly [number, number, number] };
+  };
+}
+
 /** A plan whose tickets the host reads itself. */
 export interface SalesDocumentPlan extends Omit<DocumentPlan, "blocks"> {
-  blocks: (PlanBlock | { tickets: PlanTickets } | { chart: PlanChart })[];
+  blocks: (
+    PlanBlock | { tickets: PlanTickets } | { chart: PlanChart } | { chart: PlanCountedChart }
+  )[];
 }
+
+/** Asks the host to count the visitors per hour from the tickets it writes. */
+export const COUNT_FROM_TICKETS = "countFromTickets";
 
 /** The chart block of the period's visitors, as the pages' PDF draws it. */
 export function visitorsChart(visitors: VisitorsPerHour): PlanChart {
@@ -64,14 +88,33 @@ export function visitorsChart(visitors: VisitorsPerHour): PlanChart {
   };
 }
 
+/** The chart block of the mode's categories, with the colours the pages' chart gives them. */
+export function countedVisitorsChart(memberMode: MemberMode): PlanCountedChart {
+  const categories = countingMode(memberMode).categories.map((c, i) => ({
+    label: c.plural,
+    countField: c.countField,
+    colour: seriesRgb(i),
+  }));
+  return {
+    heading: "Visitors per Hour",
+    sectionBreak: LAST_CHART_TOP,
+    axisTitle: "Hour of the day",
+    countFromTickets: {
+      categories,
+      outside: { label: OUTSIDE_CATEGORIES, colour: seriesRgb(categories.length) },
+    },
+  };
+}
+
 /**
  * The sales report's plan; `visitors` counts the period's standing tickets, null when there are
- * none (the pages' PDF then has no chart either).
+ * none (the pages' PDF then has no chart either), or COUNT_FROM_TICKETS for the host to count
+ * them as it writes them (it leaves the chart out when no ticket stands).
  */
 export function salesReportPlan(
   report: SalesReport,
   now: Date = new Date(),
-  visitors: VisitorsPerHour | null = null,
+  visitors: VisitorsPerHour | typeof COUNT_FROM_TICKETS | null = null,
 ): SalesDocumentPlan {
   const { summary, rows, periodLabel, currencySymbol: sym, deductions, memberMode } = report;
   const money = (amount: number) => formatMoney(amount, sym);
@@ -256,6 +299,7 @@ export function salesReportPlan(
       { gap: 12 },
     );
   }
-  if (visitors) blocks.push({ chart: visitorsChart(visitors) });
+  if (visitors === COUNT_FROM_TICKETS) blocks.push({ chart: countedVisitorsChart(memberMode) });
+  else if (visitors) blocks.push({ chart: visitorsChart(visitors) });
   return { title: "Ticket Sales Report", periodLabel, generatedLine: generatedLine(now), blocks };
 }
