@@ -1,11 +1,13 @@
 // Where the time of the host's sales report goes, a year (100,000 tickets) and a month (8,300):
 // opening the sealed rows into JSON, then laying the opened tickets out from the sales plan (the
 // rows' cells, the visitors counted for the chart, Pango and Cairo), each timed on its own.
-// Runs in duzov_document_bench.
+// Runs in duzov_document_bench; with DUZOV_BENCH_SALES_PDF naming a file, the last document
+// laid out is kept there (to read back with pdftotext or look at with pdftoppm).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -88,7 +90,9 @@ void layOutSalesPlan(benchmark::State& state) {
   std::vector<json> opened;
   for (int n = 0; n < tickets; ++n) opened.push_back(benchTicket(n, tickets));
   const json plan = benchPlan();
-  const fs::path file = fs::temp_directory_path() / "duzov-bench-sales.pdf";
+  const char* kept = std::getenv("DUZOV_BENCH_SALES_PDF");
+  const fs::path file =
+      kept != nullptr ? fs::path(kept) : fs::temp_directory_path() / "duzov-bench-sales.pdf";
   int pages = 0;
   for (auto _ : state) {
     std::size_t next = 0;
@@ -104,7 +108,7 @@ void layOutSalesPlan(benchmark::State& state) {
     pages = written.value().pages;
   }
   state.counters["pages"] = pages;
-  fs::remove(file);
+  if (kept == nullptr) fs::remove(file);
 }
 
 BENCHMARK(openSealedTickets)

@@ -83,6 +83,28 @@ void showAsOneCluster(cairo_t* cairo, const char* text, const PangoGlyphItem* ru
                          static_cast<cairo_text_cluster_flags_t>(0));
 }
 
+// Whether Pango sets the text as one run of the families' first face: printable ASCII, as the
+// tables' numbers, dates, serials and payment methods are.
+bool plainAscii(std::string_view text) {
+  // HarfBuzz calls an empty text a shaping failure; the layout sets it without a word.
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+// Glyphs shaped straight from plain text, drawn as the layout's one run would be.
+void showPlain(cairo_t* cairo, const std::string& text, const PangoAnalysis& analysis,
+               PangoGlyphString* glyphs, double x, double baseline) {
+  PangoItem item{};
+  item.length = static_cast<int>(text.size());
+  item.num_chars = static_cast<int>(text.size());
+  item.analysis = analysis;
+  PangoGlyphItem run{};
+  run.item = &item;
+  run.glyphs = glyphs;
+  cairo_move_to(cairo, x, baseline);
+  pango_cairo_show_glyph_item(cairo, text.c_str(), &run);
+}
+
 // The layout's one line with its left end at x and its baseline at `baseline` (points).
 void showLine(cairo_t* cairo, PangoLayout* layout, double x, double baseline) {
   const char* text = pango_layout_get_text(layout);
@@ -131,17 +153,59 @@ struct ReportDocument::Drawing {
   // whenever the font changes.
   struct ShapedLine {
     std::unique_ptr<PangoLayout, Freer<void, unrefObject>> layout;
+    // Printable ASCII shaped straight in the plain face (no layout then).
+    std::unique_ptr<PangoGlyphString, Freer<PangoGlyphString, pango_glyph_string_free>> glyphs;
     double width = 0;
   };
+  // The plain face of the current font and how Pango set ASCII in it, learnt from the first
+  // ASCII text a layout set as one run: later ASCII texts are shaped in it straight away,
+  // without a layout's itemizing, font fallback and line breaking, which took most of a year's
+  // time. Its font is held here; emptied whenever the font changes.
+  PangoAnalysis plain{};
+  bool plainKnown = false;
+  std::unique_ptr<PangoGlyphString, Freer<PangoGlyphString, pango_glyph_string_free>> scratch{
+      pango_glyph_string_new()};
   std::unordered_map<std::string, ShapedLine> shaped;
   std::unordered_set<std::string> seenOnce;
   // The rules under the rows drawn since the last bar or page, stroked as one path: a stroke per
   // row made a year's file an eighth larger and slower to write.
   std::vector<double> rules;
 
-  // The text shaped on one line at the current font, and its width in points.
-  std::pair<PangoLayout*, double> shapedLine(std::string_view text);
+  // The text shaped on one line at the current font: a layout, or glyphs in the plain face.
+  struct Shaped {
+    PangoLayout* layout = nullptr;
+    PangoGlyphString* glyphs = nullptr;
+    const std::string* text = nullptr;
+    double width = 0;
+  };
+  Shaped shapedLine(std::string_view text);
+  void forgetPlain();
+  // Learns the plain face from a layout that set ASCII text as one run.
+  void learnPlain(PangoLayout* layout);
+
+  ~Drawing() { forgetPlain(); }
+  Drawing() = default;
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+  std::string line;
 };
+
+void ReportDocument::Drawing::forgetPlain() {
+  if (plainKnown) g_object_unref(plain.font);
+  plain = PangoAnalysis{};
+  plainKnown = false;
+}
+
+void ReportDocument::Drawing::learnPlain(PangoLayout* shaped) {
+  PangoLayoutLine* first = pango_layout_get_line_readonly(shaped, 0);
+  if (first == nullptr || first->runs == nullptr || first->runs->next != nullptr) return;
+  const auto* run = static_cast<const PangoGlyphItem*>(first->runs->data);
+  if (run->item->analysis.font == nullptr || !plainRun(run)) return;
+  plain = run->item->analysis;
+  plain.extra_attrs = nullptr;
+  g_object_ref(plain.font);
+  plainKnown = true;
+}
 
 Result<std::unique_ptr<ReportDocument>> ReportDocument::create(const fs::path& file,
                                                                std::string_view title) {
@@ -204,42 +268,59 @@ void ReportDocument::font(bool bold, double size, int grey) {
   pango_layout_set_font_description(d.layout.get(), d.font.get());
   d.shaped.clear();
   d.seenOnce.clear();
+  d.forgetPlain();
 }
 
-std::pair<PangoLayout*, double> ReportDocument::Drawing::shapedLine(std::string_view text) {
-  Drawing& d = *this;
-  const std::string line = oneLine(text);
-  if (auto kept = d.shaped.find(line); kept != d.shaped.end()) {
-    return {kept->second.layout.get(), kept->second.width};
+ReportDocument::Drawing::Shaped ReportDocument::Drawing::shapedLine(std::string_view text) {
+  line = oneLine(text);
+  if (auto kept = shaped.find(line); kept != shaped.end()) {
+    return {kept->second.layout.get(), kept->second.glyphs.get(), &kept->first, kept->second.width};
   }
-  const bool again = d.seenOnce.erase(line) > 0;
-  if (!again && d.seenOnce.size() >= kShapedLinesKept) d.seenOnce.clear();
-  if (!again) d.seenOnce.insert(line);
-  PangoLayout* layout = d.layout.get();
+  const bool again = seenOnce.erase(line) > 0;
+  if (!again && seenOnce.size() >= kShapedLinesKept) seenOnce.clear();
+  if (!again) seenOnce.insert(line);
+  if (again && shaped.size() >= kShapedLinesKept) shaped.clear();
+  if (plainKnown && plainAscii(line)) {
+    PangoGlyphString* glyphs = again ? pango_glyph_string_new() : scratch.get();
+    const int length = static_cast<int>(line.size());
+    pango_shape_with_flags(line.data(), length, line.data(), length, &plain, glyphs,
+                           PANGO_SHAPE_NONE);
+    const double width = static_cast<double>(pango_glyph_string_get_width(glyphs)) / PANGO_SCALE;
+    if (!again) return {nullptr, glyphs, &line, width};
+    ShapedLine& kept = shaped[line];
+    kept.glyphs.reset(glyphs);
+    kept.width = width;
+    return {nullptr, glyphs, &line, width};
+  }
+  PangoLayout* shapedLayout = layout.get();
   if (again) {
-    if (d.shaped.size() >= kShapedLinesKept) d.shaped.clear();
-    layout = pango_layout_copy(d.layout.get());
-    d.shaped[line].layout.reset(layout);
+    shapedLayout = pango_layout_copy(layout.get());
+    shaped[line].layout.reset(shapedLayout);
   }
-  pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
+  pango_layout_set_text(shapedLayout, line.data(), static_cast<int>(line.size()));
   PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
+  pango_layout_get_extents(shapedLayout, nullptr, &logical);
   const double width = static_cast<double>(logical.width) / PANGO_SCALE;
-  if (again) d.shaped[line].width = width;
-  return {layout, width};
+  if (again) shaped[line].width = width;
+  if (!plainKnown && plainAscii(line)) learnPlain(shapedLayout);
+  return {shapedLayout, nullptr, &line, width};
 }
 
 void ReportDocument::text(std::string_view text, double x, double y, Align align, Anchor anchor) {
-  const auto [layout, width] = drawing_->shapedLine(text);
+  const Drawing::Shaped shaped = drawing_->shapedLine(text);
   double left = toPoints(x);
-  if (align == Align::centre) left -= width / 2;
-  if (align == Align::right) left -= width;
+  if (align == Align::centre) left -= shaped.width / 2;
+  if (align == Align::right) left -= shaped.width;
   // "middle" puts the baseline where jsPDF puts it for the pages' reports: 0.35 of the font's
   // size below the middle. It is the same for every script, so a row's cells share a baseline
   // whatever font each was set in.
   const double baseline =
       anchor == Anchor::baseline ? toPoints(y) : toPoints(y) + kMiddleToBaseline * drawing_->size;
-  showLine(drawing_->cairo.get(), layout, left, baseline);
+  if (shaped.glyphs != nullptr) {
+    showPlain(drawing_->cairo.get(), *shaped.text, drawing_->plain, shaped.glyphs, left, baseline);
+  } else {
+    showLine(drawing_->cairo.get(), shaped.layout, left, baseline);
+  }
 }
 
 void ReportDocument::titleBlock(const DocumentTitle& title) {
@@ -334,7 +415,7 @@ void ReportDocument::label(std::string_view text, double x, double y, TextStyle 
 
 double ReportDocument::textWidth(std::string_view text, TextStyle style) {
   font(style.bold, style.size, style.grey);
-  return drawing_->shapedLine(text).second / kPointsPerMm;
+  return drawing_->shapedLine(text).width / kPointsPerMm;
 }
 
 void ReportDocument::fillBox(double x, double y, double width, double height, Rgb colour) {
