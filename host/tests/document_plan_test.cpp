@@ -150,6 +150,100 @@ TEST(DocumentPlan, DrawsTheVisitorsChartWhereThePlanPutsIt) {
   EXPECT_EQ(moved.value().pages, 2);
 }
 
+// The chart of planWithChart, for the host to count from the tickets.
+json countedChart() {
+  return {{"heading", "Visitors per Hour"},
+          {"sectionBreak", 200},
+          {"axisTitle", "Hour of the day"},
+          {"countFromTickets",
+           {{"categories",
+             {{{"label", "Adults"}, {"countField", "adult_count"}, {"colour", {59, 130, 246}}},
+              {{"label", "बच्चे"}, {"countField", "child_count"}, {"colour", {245, 158, 11}}}}},
+            {"outside", {{"label", "Not by category"}, {"colour", {16, 185, 129}}}}}}};
+}
+
+json planWithCountedChart() {
+  json plan = planWithChart();
+  plan["blocks"].back()["chart"] = countedChart();
+  return plan;
+}
+
+json partyAt(int n, const char* instant, int adults, int children) {
+  json sold = ticket(n, "cash");
+  sold["transaction_date"] = instant;
+  sold["adult_count"] = adults;
+  sold["child_count"] = children;
+  sold["member_count"] = adults + children;
+  return sold;
+}
+
+TEST(DocumentPlan, AChartCountedFromTheTicketsIsTheOneOfThePagesFigures) {
+  const LocalZone india("Asia/Kolkata");
+  TemporaryFolder folder;
+  // The figures of visitorsChart: 3 adults and a child at 11:00, 3 children at 17:00; the
+  // voided ticket (t-2) counts no one.
+  const std::vector<json> tickets = {partyAt(1, "2026-03-14T05:40:00Z", 3, 1),
+                                     partyAt(2, "2026-03-14T11:10:00+05:30", 9, 0),
+                                     partyAt(3, "2026-03-14T17:59:00+05:30", 0, 3)};
+  const fs::path figures = folder.path() / "figures.pdf";
+  const fs::path counted = folder.path() / "counted.pdf";
+  ASSERT_TRUE(writeDocumentPlan(planWithChart(), figures, batchesOf({tickets}), {}).ok());
+  const Result<WrittenDocument> written =
+      writeDocumentPlan(planWithCountedChart(), counted, batchesOf({tickets}), {});
+  ASSERT_TRUE(written.ok()) << written.error();
+  const std::string text = pdfRawText(counted);
+  EXPECT_NE(text.find("Busiest hour: 11:00–12:00, 4 persons"), std::string::npos) << text;
+  EXPECT_EQ(text, pdfRawText(figures));
+
+  // As the pages' PDF, a period where no ticket stands has no chart.
+  const Result<WrittenDocument> voidedOnly =
+      writeDocumentPlan(planWithCountedChart(), counted, batchesOf({{tickets[1]}}), {});
+  ASSERT_TRUE(voidedOnly.ok()) << voidedOnly.error();
+  EXPECT_EQ(pdfRawText(counted).find("Visitors per Hour"), std::string::npos);
+}
+
+TEST(DocumentPlan, AChartToCountThatIsNotOneNamesItsBlockAndWritesNothing) {
+  struct Case {
+    const char* change;  // a JSON patch of the counted chart
+    const char* named;
+  };
+  const Case cases[] = {
+      {R"([{"op":"remove","path":"/axisTitle"}])", "block 13 has no \"axisTitle\" text"},
+      {R"([{"op":"remove","path":"/countFromTickets/categories"}])",
+       "block 13 has no \"categories\" list"},
+      {R"([{"op":"replace","path":"/countFromTickets/categories/1/countField","value":5}])",
+       "block 13 has a category without a \"label\" and a \"countField\" text"},
+      {R"([{"op":"replace","path":"/countFromTickets/categories/0/colour/0","value":256}])",
+       "block 13 has a category whose \"colour\" is not three numbers"},
+      {R"([{"op":"remove","path":"/countFromTickets/outside/colour"}])",
+       "block 13 has an \"outside\" without a \"colour\""},
+      {R"([{"op":"replace","path":"/countFromTickets","value":[]}])",
+       "block 13 has a \"countFromTickets\" that is not an object"},
+      {R"([{"op":"add","path":"/caption","value":"Busiest hour"}])",
+       "block 13 has both \"countFromTickets\" and a \"caption\""},
+  };
+  TemporaryFolder folder;
+  const fs::path file = folder.path() / "sales.pdf";
+  for (const Case& c : cases) {
+    json plan = planWithCountedChart();
+    plan["blocks"].back()["chart"] = countedChart().patch(json::parse(c.change));
+    const Result<WrittenDocument> written = writeDocumentPlan(plan, file, batchesOf({}), {});
+    ASSERT_FALSE(written.ok()) << c.change;
+    EXPECT_NE(written.error().find(c.named), std::string::npos) << written.error();
+    EXPECT_FALSE(fs::exists(file)) << c.change;
+  }
+  // Counted as the tickets are written, it cannot come before them.
+  json early = salesPlan();
+  early["blocks"].insert(early["blocks"].begin(), json{{"chart", countedChart()}});
+  const Status refused = checkDocumentPlan(early);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("block 1 counts its persons from the tickets but comes before "
+                                 "the \"tickets\" block"),
+            std::string::npos)
+      << refused.error();
+  EXPECT_TRUE(checkDocumentPlan(planWithCountedChart()).ok());
+}
+
 TEST(DocumentPlan, APeriodWithoutTicketsHasNoTicketSection) {
   TemporaryFolder folder;
   const fs::path file = folder.path() / "sales.pdf";

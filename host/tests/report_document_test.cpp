@@ -192,6 +192,30 @@ TEST(ReportDocument, HostileCellsStillMakeADocument) {
   EXPECT_EQ(text.find("for two columns"), std::string::npos);
 }
 
+// The first plain text of a font is set by a layout, later ones are shaped straight in the face
+// it found: both ways give a text the same width, in every weight and size, and a text with a
+// letter beyond ASCII still goes through the layout.
+TEST(ReportDocument, PlainTextMeasuresTheSameShapedStraightOrByALayout) {
+  TemporaryFolder folder;
+  const char* const texts[] = {"20260314-ZUVO-001", "14/03/2026  10:05", "CASH",
+                               "AVATAR Ty.",        "₹150.00",           "रमेश 12"};
+  const TextStyle styles[] = {{false, 8, 70}, {true, 9, 50}, {false, 13, 40}};
+  for (const TextStyle style : styles) {
+    for (const char* text : texts) {
+      // A fresh document sets `text` first, by a layout; another sets it after "0".
+      std::unique_ptr<ReportDocument> first = openDocument(folder.path() / "first.pdf", "A");
+      std::unique_ptr<ReportDocument> later = openDocument(folder.path() / "later.pdf", "B");
+      ASSERT_TRUE(first && later);
+      const double byLayout = first->textWidth(text, style);
+      later->textWidth("0", style);
+      EXPECT_DOUBLE_EQ(later->textWidth(text, style), byLayout) << text;
+      // Seen twice, a text is kept shaped: it keeps its width.
+      EXPECT_DOUBLE_EQ(later->textWidth(text, style), byLayout) << text;
+      EXPECT_GT(byLayout, 0) << text;
+    }
+  }
+}
+
 TEST(ReportDocument, AFolderThatIsNotThereIsNamedInTheError) {
   TemporaryFolder folder;
   const fs::path file = folder.path() / "gone" / "sales.pdf";

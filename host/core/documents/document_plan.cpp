@@ -1,6 +1,7 @@
 #include "documents/document_plan.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "documents/hour_chart.hpp"
 #include "documents/report_document.hpp"
 #include "documents/ticket_row.hpp"
+#include "documents/visitors_tally.hpp"
 
 namespace duzov {
 
@@ -120,6 +122,14 @@ Status checkBlock(const json& block, std::size_t index, bool& ticketsSeen) {
     }
   } else if (kind == "table") {
     return checkTable(value, index);
+  } else if (kind == "chart" && isCountedChart(value)) {
+    if (Status chart = checkCountedChart(value); !chart) return planError(index, chart.error());
+    // Counted as the tickets are written, so it can only be drawn after them.
+    if (!ticketsSeen) {
+      return planError(index,
+                       "counts its persons from the tickets but comes before the "
+                       "\"tickets\" block");
+    }
   } else if (kind == "chart") {
     if (Status chart = checkHourChart(value); !chart) return planError(index, chart.error());
   } else if (kind == "tickets") {
@@ -141,7 +151,7 @@ std::vector<std::string> texts(const json& list) {
 // The tickets' section: its heading and table head with the first ticket left in.
 Result<WrittenDocument> writeTickets(ReportDocument& document, const json& block,
                                      const TicketBatches& batches, const DocumentProgress& progress,
-                                     WrittenDocument written) {
+                                     WrittenDocument written, VisitorsTally* visitors) {
   const std::vector<DocumentColumn> columns = columnsOf(block, 0).value();
   const std::vector<std::string> leaveOutList = texts(block["leaveOut"]);
   const std::unordered_set<std::string> leaveOut(leaveOutList.begin(), leaveOutList.end());
@@ -171,6 +181,7 @@ Result<WrittenDocument> writeTickets(ReportDocument& document, const json& block
         document.tableHead(columns, block["bodySize"].get<double>());
       }
       written.tickets += 1;
+      if (visitors != nullptr) visitors->add(ticket);
       document.tableRow(columns, ticketRow(ticket, style));
     }
     if (progress.onTickets) progress.onTickets(read);
@@ -184,6 +195,12 @@ Result<WrittenDocument> layOut(ReportDocument& document, const json& plan,
   document.titleBlock({plan["title"].get<std::string>(), plan["periodLabel"].get<std::string>(),
                        plan["generatedLine"].get<std::string>()});
   WrittenDocument written;
+  std::optional<VisitorsTally> visitors;
+  for (const json& block : plan["blocks"]) {
+    if (block.contains("chart") && isCountedChart(block["chart"])) {
+      visitors.emplace(block["chart"]["countFromTickets"]);
+    }
+  }
   for (const json& block : plan["blocks"]) {
     const std::string& kind = block.begin().key();
     const json& value = block.begin().value();
@@ -201,10 +218,14 @@ Result<WrittenDocument> layOut(ReportDocument& document, const json& plan,
       const std::vector<DocumentColumn> columns = columnsOf(value, 0).value();
       document.tableHead(columns, value["bodySize"].get<double>());
       for (const json& row : value["rows"]) document.tableRow(columns, texts(row));
+    } else if (kind == "chart" && isCountedChart(value)) {
+      // As the pages' PDF: a period where no ticket stands has no chart.
+      if (written.tickets > 0) drawHourChart(document, visitors->chart(value));
     } else if (kind == "chart") {
       drawHourChart(document, value);
     } else if (kind == "tickets") {
-      Result<WrittenDocument> done = writeTickets(document, value, tickets, progress, written);
+      Result<WrittenDocument> done = writeTickets(document, value, tickets, progress, written,
+                                                  visitors ? &*visitors : nullptr);
       if (!done || done.value().cancelled) return done;
       written = done.value();
     }

@@ -14,7 +14,8 @@
 //   {"tickets": {"heading": "All Transactions", "sectionBreak": 240, "gapAfter": 4,
 //                "columns": [...], "bodySize": 8, "countFields": ["adult_count"], "joiner": "+",
 //                "currencySymbol": "₹", "leaveOut": ["<voided ticket id>"]}}
-//   {"chart": {...}}  the visitors per hour as stacked bars (documents/hour_chart.hpp)
+//   {"chart": {...}}  the visitors per hour as stacked bars (documents/hour_chart.hpp), with the
+//                     pages' figures or counted by the host from the tickets it writes
 // The tickets' heading and table head are written with the first ticket left in, so a period
 // without any has no such section.
 

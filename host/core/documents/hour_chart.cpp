@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,35 @@ bool isChartNumberWithin(const json& value, double low, double high) {
   return value.is_number() && value.get<double>() >= low && value.get<double>() <= high;
 }
 
+Status checkChartColour(const json& owner, const char* what) {
+  const auto colour = owner.find("colour");
+  if (colour == owner.end() || !colour->is_array() || colour->size() != 3) {
+    return Error{std::string("has ") + what + " without a \"colour\" of red, green and blue"};
+  }
+  for (const json& part : *colour) {
+    if (!part.is_number_integer() || !isChartNumberWithin(part, 0, 255)) {
+      return Error{std::string("has ") + what +
+                   " whose \"colour\" is not three numbers from 0 to 255"};
+    }
+  }
+  return Done{};
+}
+
+// The texts and place every chart has, counted or with its figures.
+Status checkChartFrame(const json& chart, std::initializer_list<const char*> texts) {
+  if (!chart.is_object()) return Error{"is a \"chart\" that is not an object"};
+  for (const char* text : texts) {
+    if (!chart.contains(text) || !chart[text].is_string()) {
+      return Error{std::string("has no \"") + text + "\" text"};
+    }
+  }
+  if (!chart.contains("sectionBreak") ||
+      !isChartNumberWithin(chart["sectionBreak"], 0, kChartPageHeight)) {
+    return Error{"has no \"sectionBreak\" on the page"};
+  }
+  return Done{};
+}
+
 Status checkChartSeries(const json& series, double scaleTop) {
   if (!series.is_array() || series.empty() || series.size() > kChartMostSeries) {
     return Error{"has no \"series\" list of 1 to 8 series"};
@@ -38,15 +68,7 @@ Status checkChartSeries(const json& series, double scaleTop) {
     if (!one.is_object() || !one.contains("label") || !one["label"].is_string()) {
       return Error{"has a series without a \"label\" text"};
     }
-    const auto colour = one.find("colour");
-    if (colour == one.end() || !colour->is_array() || colour->size() != 3) {
-      return Error{"has a series without a \"colour\" of red, green and blue"};
-    }
-    for (const json& part : *colour) {
-      if (!part.is_number_integer() || !isChartNumberWithin(part, 0, 255)) {
-        return Error{"has a series whose \"colour\" is not three numbers from 0 to 255"};
-      }
-    }
+    if (Status colour = checkChartColour(one, "a series"); !colour) return colour;
     const auto persons = one.find("persons");
     if (persons == one.end() || !persons->is_array() || persons->size() != kChartHours) {
       return Error{"has a series without \"persons\" for each of the 24 hours"};
@@ -78,15 +100,8 @@ Rgb chartColourOf(const json& colour) {
 }  // namespace
 
 Status checkHourChart(const json& chart) {
-  if (!chart.is_object()) return Error{"is a \"chart\" that is not an object"};
-  for (const char* text : {"heading", "caption", "axisTitle"}) {
-    if (!chart.contains(text) || !chart[text].is_string()) {
-      return Error{std::string("has no \"") + text + "\" text"};
-    }
-  }
-  if (!chart.contains("sectionBreak") ||
-      !isChartNumberWithin(chart["sectionBreak"], 0, kChartPageHeight)) {
-    return Error{"has no \"sectionBreak\" on the page"};
+  if (Status frame = checkChartFrame(chart, {"heading", "caption", "axisTitle"}); !frame) {
+    return frame;
   }
   if (!chart.contains("scaleTop") ||
       !isChartNumberWithin(chart["scaleTop"], 1, kChartMostPersons)) {
@@ -94,6 +109,40 @@ Status checkHourChart(const json& chart) {
   }
   if (!chart.contains("series")) return Error{"has no \"series\" list of 1 to 8 series"};
   return checkChartSeries(chart["series"], chart["scaleTop"].get<double>());
+}
+
+bool isCountedChart(const json& chart) {
+  return chart.is_object() && chart.contains("countFromTickets");
+}
+
+Status checkCountedChart(const json& chart) {
+  if (Status frame = checkChartFrame(chart, {"heading", "axisTitle"}); !frame) return frame;
+  for (const char* figure : {"series", "caption", "scaleTop"}) {
+    if (chart.contains(figure)) {
+      return Error{std::string("has both \"countFromTickets\" and a \"") + figure +
+                   "\" of figures; it takes one or the other"};
+    }
+  }
+  const json& counted = chart["countFromTickets"];
+  if (!counted.is_object()) return Error{"has a \"countFromTickets\" that is not an object"};
+  const auto categories = counted.find("categories");
+  if (categories == counted.end() || !categories->is_array() || categories->empty() ||
+      categories->size() >= kChartMostSeries) {
+    return Error{"has no \"categories\" list of 1 to 7 categories to count"};
+  }
+  for (const json& category : *categories) {
+    if (!category.is_object() || !category.contains("label") || !category["label"].is_string() ||
+        !category.contains("countField") || !category["countField"].is_string()) {
+      return Error{"has a category without a \"label\" and a \"countField\" text"};
+    }
+    if (Status colour = checkChartColour(category, "a category"); !colour) return colour;
+  }
+  const auto outside = counted.find("outside");
+  if (outside == counted.end() || !outside->is_object() || !outside->contains("label") ||
+      !(*outside)["label"].is_string()) {
+    return Error{"has no \"outside\" with a \"label\" text for the persons no category counts"};
+  }
+  return checkChartColour(*outside, "an \"outside\"");
 }
 
 void drawHourChart(ReportDocument& document, const json& chart) {

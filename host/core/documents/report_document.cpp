@@ -12,6 +12,7 @@
 
 #include "base/utf8_text.hpp"
 #include "documents/document_fonts.hpp"
+#include "documents/glyph_runs.hpp"
 
 namespace duzov {
 
@@ -49,57 +50,6 @@ std::string oneLine(std::string_view text) {
   return line;
 }
 
-// Whether a run's letters map one to one onto its glyphs in order, as Latin text, digits and
-// the ₹ sign do; in the Indian scripts vowel signs sit before, below or around their consonant.
-bool plainRun(const PangoGlyphItem* run) {
-  const PangoScript script = static_cast<PangoScript>(run->item->analysis.script);
-  return script == PANGO_SCRIPT_COMMON || script == PANGO_SCRIPT_LATIN ||
-         script == PANGO_SCRIPT_INHERITED;
-}
-
-// A run of an Indian script drawn as one cluster, so the PDF carries its text as the run's
-// ActualText: a text extractor (pdftotext, a reader's copy and search) then gives back the
-// letters as typed, not a vowel sign cut off from its consonant because the font draws it
-// below or before it.
-void showAsOneCluster(cairo_t* cairo, const char* text, const PangoGlyphItem* run, double x,
-                      double baseline) {
-  const PangoGlyphString* shaped = run->glyphs;
-  std::vector<cairo_glyph_t> glyphs;
-  glyphs.reserve(static_cast<std::size_t>(shaped->num_glyphs));
-  for (int i = 0; i < shaped->num_glyphs; ++i) {
-    const PangoGlyphInfo& glyph = shaped->glyphs[i];
-    if (glyph.glyph != PANGO_GLYPH_EMPTY && (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0) {
-      glyphs.push_back({glyph.glyph, x + static_cast<double>(glyph.geometry.x_offset) / PANGO_SCALE,
-                        baseline + static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE});
-    }
-    x += static_cast<double>(glyph.geometry.width) / PANGO_SCALE;
-  }
-  if (glyphs.empty()) return;
-  const cairo_text_cluster_t cluster{run->item->length, static_cast<int>(glyphs.size())};
-  cairo_set_scaled_font(
-      cairo, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font)));
-  cairo_show_text_glyphs(cairo, text + run->item->offset, run->item->length, glyphs.data(),
-                         static_cast<int>(glyphs.size()), &cluster, 1,
-                         static_cast<cairo_text_cluster_flags_t>(0));
-}
-
-// The layout's one line with its left end at x and its baseline at `baseline` (points).
-void showLine(cairo_t* cairo, PangoLayout* layout, double x, double baseline) {
-  const char* text = pango_layout_get_text(layout);
-  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
-  if (line == nullptr) return;
-  for (const GSList* node = line->runs; node != nullptr; node = node->next) {
-    auto* run = static_cast<PangoGlyphItem*>(node->data);
-    if (plainRun(run)) {
-      cairo_move_to(cairo, x, baseline);
-      pango_cairo_show_glyph_item(cairo, text, run);
-    } else {
-      showAsOneCluster(cairo, text, run, x, baseline);
-    }
-    x += static_cast<double>(pango_glyph_string_get_width(run->glyphs)) / PANGO_SCALE;
-  }
-}
-
 }  // namespace
 
 // Outside the anonymous namespace: Drawing's members are of these types.
@@ -131,17 +81,59 @@ struct ReportDocument::Drawing {
   // whenever the font changes.
   struct ShapedLine {
     std::unique_ptr<PangoLayout, Freer<void, unrefObject>> layout;
+    // Printable ASCII shaped straight in the plain face (no layout then).
+    std::unique_ptr<PangoGlyphString, Freer<PangoGlyphString, pango_glyph_string_free>> glyphs;
     double width = 0;
   };
+  // The plain face of the current font and how Pango set ASCII in it, learnt from the first
+  // ASCII text a layout set as one run: later ASCII texts are shaped in it straight away,
+  // without a layout's itemizing, font fallback and line breaking, which took most of a year's
+  // time. Its font is held here; emptied whenever the font changes.
+  PangoAnalysis plain{};
+  bool plainKnown = false;
+  std::unique_ptr<PangoGlyphString, Freer<PangoGlyphString, pango_glyph_string_free>> scratch{
+      pango_glyph_string_new()};
   std::unordered_map<std::string, ShapedLine> shaped;
   std::unordered_set<std::string> seenOnce;
   // The rules under the rows drawn since the last bar or page, stroked as one path: a stroke per
   // row made a year's file an eighth larger and slower to write.
   std::vector<double> rules;
 
-  // The text shaped on one line at the current font, and its width in points.
-  std::pair<PangoLayout*, double> shapedLine(std::string_view text);
+  // The text shaped on one line at the current font: a layout, or glyphs in the plain face.
+  struct Shaped {
+    PangoLayout* layout = nullptr;
+    PangoGlyphString* glyphs = nullptr;
+    const std::string* text = nullptr;
+    double width = 0;
+  };
+  Shaped shapedLine(std::string_view text);
+  void forgetPlain();
+  // Learns the plain face from a layout that set ASCII text as one run.
+  void learnPlain(PangoLayout* layout);
+
+  ~Drawing() { forgetPlain(); }
+  Drawing() = default;
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+  std::string line;
 };
+
+void ReportDocument::Drawing::forgetPlain() {
+  if (plainKnown) g_object_unref(plain.font);
+  plain = PangoAnalysis{};
+  plainKnown = false;
+}
+
+void ReportDocument::Drawing::learnPlain(PangoLayout* shaped) {
+  PangoLayoutLine* first = pango_layout_get_line_readonly(shaped, 0);
+  if (first == nullptr || first->runs == nullptr || first->runs->next != nullptr) return;
+  const auto* run = static_cast<const PangoGlyphItem*>(first->runs->data);
+  if (run->item->analysis.font == nullptr || !plainRun(run)) return;
+  plain = run->item->analysis;
+  plain.extra_attrs = nullptr;
+  g_object_ref(plain.font);
+  plainKnown = true;
+}
 
 Result<std::unique_ptr<ReportDocument>> ReportDocument::create(const fs::path& file,
                                                                std::string_view title) {
@@ -204,42 +196,59 @@ void ReportDocument::font(bool bold, double size, int grey) {
   pango_layout_set_font_description(d.layout.get(), d.font.get());
   d.shaped.clear();
   d.seenOnce.clear();
+  d.forgetPlain();
 }
 
-std::pair<PangoLayout*, double> ReportDocument::Drawing::shapedLine(std::string_view text) {
-  Drawing& d = *this;
-  const std::string line = oneLine(text);
-  if (auto kept = d.shaped.find(line); kept != d.shaped.end()) {
-    return {kept->second.layout.get(), kept->second.width};
+ReportDocument::Drawing::Shaped ReportDocument::Drawing::shapedLine(std::string_view text) {
+  line = oneLine(text);
+  if (auto kept = shaped.find(line); kept != shaped.end()) {
+    return {kept->second.layout.get(), kept->second.glyphs.get(), &kept->first, kept->second.width};
   }
-  const bool again = d.seenOnce.erase(line) > 0;
-  if (!again && d.seenOnce.size() >= kShapedLinesKept) d.seenOnce.clear();
-  if (!again) d.seenOnce.insert(line);
-  PangoLayout* layout = d.layout.get();
+  const bool again = seenOnce.erase(line) > 0;
+  if (!again && seenOnce.size() >= kShapedLinesKept) seenOnce.clear();
+  if (!again) seenOnce.insert(line);
+  if (again && shaped.size() >= kShapedLinesKept) shaped.clear();
+  if (plainKnown && plainAscii(line)) {
+    PangoGlyphString* glyphs = again ? pango_glyph_string_new() : scratch.get();
+    const int length = static_cast<int>(line.size());
+    pango_shape_with_flags(line.data(), length, line.data(), length, &plain, glyphs,
+                           PANGO_SHAPE_NONE);
+    const double width = static_cast<double>(pango_glyph_string_get_width(glyphs)) / PANGO_SCALE;
+    if (!again) return {nullptr, glyphs, &line, width};
+    ShapedLine& kept = shaped[line];
+    kept.glyphs.reset(glyphs);
+    kept.width = width;
+    return {nullptr, glyphs, &line, width};
+  }
+  PangoLayout* shapedLayout = layout.get();
   if (again) {
-    if (d.shaped.size() >= kShapedLinesKept) d.shaped.clear();
-    layout = pango_layout_copy(d.layout.get());
-    d.shaped[line].layout.reset(layout);
+    shapedLayout = pango_layout_copy(layout.get());
+    shaped[line].layout.reset(shapedLayout);
   }
-  pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
+  pango_layout_set_text(shapedLayout, line.data(), static_cast<int>(line.size()));
   PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
+  pango_layout_get_extents(shapedLayout, nullptr, &logical);
   const double width = static_cast<double>(logical.width) / PANGO_SCALE;
-  if (again) d.shaped[line].width = width;
-  return {layout, width};
+  if (again) shaped[line].width = width;
+  if (!plainKnown && plainAscii(line)) learnPlain(shapedLayout);
+  return {shapedLayout, nullptr, &line, width};
 }
 
 void ReportDocument::text(std::string_view text, double x, double y, Align align, Anchor anchor) {
-  const auto [layout, width] = drawing_->shapedLine(text);
+  const Drawing::Shaped shaped = drawing_->shapedLine(text);
   double left = toPoints(x);
-  if (align == Align::centre) left -= width / 2;
-  if (align == Align::right) left -= width;
+  if (align == Align::centre) left -= shaped.width / 2;
+  if (align == Align::right) left -= shaped.width;
   // "middle" puts the baseline where jsPDF puts it for the pages' reports: 0.35 of the font's
   // size below the middle. It is the same for every script, so a row's cells share a baseline
   // whatever font each was set in.
   const double baseline =
       anchor == Anchor::baseline ? toPoints(y) : toPoints(y) + kMiddleToBaseline * drawing_->size;
-  showLine(drawing_->cairo.get(), layout, left, baseline);
+  if (shaped.glyphs != nullptr) {
+    showPlain(drawing_->cairo.get(), *shaped.text, drawing_->plain, shaped.glyphs, left, baseline);
+  } else {
+    showLine(drawing_->cairo.get(), shaped.layout, left, baseline);
+  }
 }
 
 void ReportDocument::titleBlock(const DocumentTitle& title) {
@@ -334,7 +343,7 @@ void ReportDocument::label(std::string_view text, double x, double y, TextStyle 
 
 double ReportDocument::textWidth(std::string_view text, TextStyle style) {
   font(style.bold, style.size, style.grey);
-  return drawing_->shapedLine(text).second / kPointsPerMm;
+  return drawing_->shapedLine(text).width / kPointsPerMm;
 }
 
 void ReportDocument::fillBox(double x, double y, double width, double height, Rgb colour) {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <optional>
 
 #include "base/system_calls.hpp"
 
@@ -120,6 +119,12 @@ std::string localDateTime(std::string_view iso) {
   std::snprintf(text, sizeof text, "%02d/%02d/%04d  %02d:%02d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year + 1900, local.tm_hour, local.tm_min);
   return text;
+}
+
+std::optional<int> localHour(std::string_view iso) {
+  const std::optional<std::time_t> moment = parseInstant(iso);
+  if (!moment) return std::nullopt;
+  return localCalendarTime(*moment).tm_hour;
 }
 
 std::string moneyText(double amount, std::string_view symbol) {

@@ -3,6 +3,7 @@
 // A ticket as a row of the sales report's "All Transactions" table, written as the pages' sales
 // report writes it: number, local date and time, counts, payment method, amount.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ std::vector<std::string> ticketRow(const json& ticket, const TicketRowStyle& sty
 // An instant (ISO 8601, as the records store it) as local DD/MM/YYYY  HH:MM (two spaces); a
 // text that is no such instant is given back as it is.
 std::string localDateTime(std::string_view iso);
+
+// The hour of the day (0 to 23) an instant falls in on the local clock, or nothing for a text
+// that is no such instant.
+std::optional<int> localHour(std::string_view iso);
 
 // The symbol, then the amount with two decimals and no grouping; never "-0.00".
 std::string moneyText(double amount, std::string_view symbol);

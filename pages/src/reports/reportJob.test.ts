@@ -125,13 +125,14 @@ describe("exportDocument in the desktop window", () => {
   it("has the host write a period's sales PDF, reading its tickets itself", async () => {
     const calls = host(async (command) =>
       command === "save_sales_document"
-        ? { saved: true, tickets: 0, pages: 1, unreadable: 0 }
+        ? { saved: true, tickets: 2400, pages: 60, unreadable: 0 }
         : command === "record_count"
-          ? 0
+          ? 2400
           : null,
     );
-    const source = { fromDay: "2026-03-01", toDay: "2026-03-14", total: 0 };
+    const source = { fromDay: "2026-03-01", toDay: "2026-03-14", total: 2400 };
     await exportDocument(salesOrder, source);
+    // The page reads none of the period's tickets: the host counts the visitors as it writes.
     expect(calls.map((c) => c.command)).toEqual(["save_sales_document"]);
     const { defaultName, fromDay, toDay, plan } = calls[0]!.args;
     expect({ defaultName, fromDay, toDay }).toEqual({
@@ -142,6 +143,7 @@ describe("exportDocument in the desktop window", () => {
     const blocks = (JSON.parse(plan!) as { blocks: object[] }).blocks;
     expect(blocks).toContainEqual({ summary: ["Total Revenue", "₹0.00"] });
     expect(blocks.filter((b) => "tickets" in b)).toHaveLength(1);
+    expect(blocks.at(-1)).toHaveProperty("chart.countFromTickets");
     expect(downloads).toEqual([]);
   });
 

@@ -17,10 +17,9 @@ import {
 import type { FromWorker, ToWorker } from "./reportMessages";
 import { printPlannedPage } from "./printPage";
 import { downloadBytes } from "./save";
-import { salesReportPlan } from "./salesDocumentPlan";
+import { COUNT_FROM_TICKETS, salesReportPlan } from "./salesDocumentPlan";
 import { salesPage } from "./salesPage";
-import { standingOf, type SalesReport } from "./salesReport";
-import { VisitorsTally, type VisitorsPerHour } from "./visitorsPerHour";
+import { type SalesReport } from "./salesReport";
 
 /** Ticket rows read from the store per batch: each read is a round trip through the host,
  * so a year is read in few large batches. */
@@ -170,26 +169,6 @@ export async function buildDocument(
 }
 
 /**
- * The period's visitors per hour for the host's sales document; null when no ticket stands, as
- * the document then has no chart.
- */
-async function periodVisitors(
-  report: SalesReport,
-  source: TicketSource,
-  signal?: AbortSignal,
-): Promise<VisitorsPerHour | null> {
-  if (source.total === 0) return null;
-  const voided = new Set((report.voids ?? []).map((v) => v.ticket_id));
-  const tally = new VisitorsTally(report.memberMode, voided);
-  let standing = 0;
-  for await (const rows of ticketRowPages(source, TICKETS_PER_BATCH, signal)) {
-    const tickets = standingOf(await openTickets(rows), voided);
-    standing += tickets.length;
-    tally.add(tickets);
-  }
-  return standing > 0 ? tally.result() : null;
-}
-
 /**
  * The sales report printed as a page, whose engine shapes every script and has the ₹ sign; the
  * person saves it as a PDF from the print dialog.
@@ -229,9 +208,9 @@ export async function exportDocument(
   const salesDocuments = platform().salesDocuments;
   if (order.document === "sales" && order.format === "pdf" && source && salesDocuments) {
     try {
-      const visitors = await periodVisitors(order.report, source, options.signal);
+      // The host counts the visitors per hour as it writes the tickets: the period is read once.
       await salesDocuments.save(
-        salesReportPlan(order.report, new Date(order.generatedAt), visitors),
+        salesReportPlan(order.report, new Date(order.generatedAt), COUNT_FROM_TICKETS),
         source,
         file,
         {

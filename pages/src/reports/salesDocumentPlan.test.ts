@@ -4,7 +4,13 @@ import type { MemberMode, TicketVoid } from "../store/types";
 import { commission, dayOfSales, expense, sale } from "../testing/reportFixtures";
 import { breakdown, summarise } from "../figures/periodFigures";
 import { buildDeductions } from "./ledger";
-import { salesReportPlan, type PlanChart, type PlanTickets } from "./salesDocumentPlan";
+import {
+  COUNT_FROM_TICKETS,
+  salesReportPlan,
+  type PlanChart,
+  type PlanCountedChart,
+  type PlanTickets,
+} from "./salesDocumentPlan";
 import type { SalesReport } from "./salesReport";
 import { visitorsPerHour } from "./visitorsPerHour";
 
@@ -120,4 +126,53 @@ describe("the sales report's plan for the host", () => {
     });
     expect(salesReportPlan(sales, NOW, null).blocks.some((b) => "chart" in b)).toBe(false);
   });
+
+  it.each<{ mode: MemberMode; categories: PlanCountedChart["countFromTickets"]["categories"] }>([
+    {
+      mode: "members",
+      categories: [{ label: "Members", countField: "member_count", colour: [59, 130, 246] }],
+    },
+    {
+      mode: "adult_child",
+      categories: [
+        { label: "Adults", countField: "adult_count", colour: [59, 130, 246] },
+        { label: "Children", countField: "child_count", colour: [245, 158, 11] },
+      ],
+    },
+    {
+      mode: "male_female_child",
+      categories: [
+        { label: "Males", countField: "male_count", colour: [59, 130, 246] },
+        { label: "Females", countField: "female_count", colour: [245, 158, 11] },
+        { label: "Children", countField: "child_count", colour: [16, 185, 129] },
+      ],
+    },
+  ])(
+    "asks the host to count the $mode visitors from the tickets it writes",
+    ({ mode, categories }) => {
+      const sales = report(mode, true);
+      const plan = salesReportPlan(sales, NOW, COUNT_FROM_TICKETS);
+      expect(plan.blocks.at(-1)).toEqual({
+        chart: {
+          heading: "Visitors per Hour",
+          sectionBreak: 200,
+          axisTitle: "Hour of the day",
+          countFromTickets: {
+            categories,
+            // The colour the pages' chart gives the series after the categories.
+            outside: {
+              label: "Not by category",
+              colour: [
+                [245, 158, 11],
+                [16, 185, 129],
+                [148, 163, 184],
+              ][categories.length - 1],
+            },
+          },
+        },
+      });
+      // The rest of the plan is the one with no chart.
+      expect(plan.blocks.slice(0, -1)).toEqual(salesReportPlan(sales, NOW, null).blocks);
+    },
+  );
 });

@@ -1,8 +1,9 @@
 // The ticket sales report as a plan: the desktop host writes it whole, every text as it is (the
 // host's fonts hold every script and the ₹ sign), and the period's tickets as one "tickets"
 // block that the host reads, opens and lays out itself, a batch at a time
-// (host/core/documents/document_plan.hpp). The visitors per hour, counted by the pages from the
-// same tickets, come last as a "chart" block of figures the host draws. A plain browser prints
+// (host/core/documents/document_plan.hpp). The visitors per hour come last as a "chart" block:
+// either with figures counted by the pages, or naming the categories for the host to count from
+// the tickets it writes, so the host's document reads the period once. A plain browser prints
 // the same plan as a page (salesPage.ts), its tickets and chart filled in by the pages.
 
 import { countingMode } from "../store/countingModes";
@@ -13,7 +14,8 @@ import { seriesRgb } from "./hourColours";
 import { memberCountLines } from "../figures/periodFigures";
 import { dayLabel, type SalesReport, voidedByText } from "./salesReport";
 import { counted, formatDateTime, formatMoney, formatSignedMoney, generatedLine } from "./text";
-import { busiestHourText, type VisitorsPerHour } from "./visitorsPerHour";
+import type { MemberMode } from "../store/types";
+import { busiestHourText, OUTSIDE_CATEGORIES, type VisitorsPerHour } from "./visitorsPerHour";
 
 /** The lowest the chart's heading may start on a page (mm): heading and chart end above the foot. */
 const LAST_CHART_TOP = 200;
@@ -46,10 +48,32 @@ export interface PlanChart {
   series: { label: string; colour: readonly [number, number, number]; persons: number[] }[];
 }
 
+/** The visitors-per-hour chart the host counts from the tickets it writes, by these categories. */
+export interface PlanCountedChart {
+  heading: string;
+  sectionBreak: number;
+  axisTitle: string;
+  countFromTickets: {
+    /** The counting mode's categories in counting order, each with its series' colour. */
+    categories: {
+      label: string;
+      countField: string;
+      colour: readonly [number, number, number];
+    }[];
+    /** The series of the persons no category counts, drawn only when there are some. */
+    outside: { label: string; colour: readonly [number, number, number] };
+  };
+}
+
 /** A plan whose tickets the host reads itself. */
 export interface SalesDocumentPlan extends Omit<DocumentPlan, "blocks"> {
-  blocks: (PlanBlock | { tickets: PlanTickets } | { chart: PlanChart })[];
+  blocks: (
+    PlanBlock | { tickets: PlanTickets } | { chart: PlanChart } | { chart: PlanCountedChart }
+  )[];
 }
+
+/** Asks the host to count the visitors per hour from the tickets it writes. */
+export const COUNT_FROM_TICKETS = "countFromTickets";
 
 /** The chart block of the period's visitors. */
 export function visitorsChart(visitors: VisitorsPerHour): PlanChart {
@@ -67,14 +91,33 @@ export function visitorsChart(visitors: VisitorsPerHour): PlanChart {
   };
 }
 
+/** The chart block of the mode's categories, with the colours the pages' chart gives them. */
+export function countedVisitorsChart(memberMode: MemberMode): PlanCountedChart {
+  const categories = countingMode(memberMode).categories.map((c, i) => ({
+    label: c.plural,
+    countField: c.countField,
+    colour: seriesRgb(i),
+  }));
+  return {
+    heading: "Visitors per Hour",
+    sectionBreak: LAST_CHART_TOP,
+    axisTitle: "Hour of the day",
+    countFromTickets: {
+      categories,
+      outside: { label: OUTSIDE_CATEGORIES, colour: seriesRgb(categories.length) },
+    },
+  };
+}
+
 /**
  * The sales report's plan; `visitors` counts the period's standing tickets, null when there are
- * none (no chart then).
+ * none (no chart then), or COUNT_FROM_TICKETS for the host to count them as it writes them (it
+ * leaves the chart out when no ticket stands).
  */
 export function salesReportPlan(
   report: SalesReport,
   now: Date = new Date(),
-  visitors: VisitorsPerHour | null = null,
+  visitors: VisitorsPerHour | typeof COUNT_FROM_TICKETS | null = null,
 ): SalesDocumentPlan {
   const { summary, rows, periodLabel, currencySymbol: sym, deductions, memberMode } = report;
   const money = (amount: number) => formatMoney(amount, sym);
@@ -259,6 +302,7 @@ export function salesReportPlan(
       { gap: 12 },
     );
   }
-  if (visitors) blocks.push({ chart: visitorsChart(visitors) });
+  if (visitors === COUNT_FROM_TICKETS) blocks.push({ chart: countedVisitorsChart(memberMode) });
+  else if (visitors) blocks.push({ chart: visitorsChart(visitors) });
   return { title: "Ticket Sales Report", periodLabel, generatedLine: generatedLine(now), blocks };
 }

@@ -26,6 +26,8 @@ function filledHours(tickets: Transaction[], mode: MemberMode, voided?: Set<stri
   return { labels: visitors.series.map((s) => s.label), hours, busiest: busiestHourText(visitors) };
 }
 
+// The host counts the sales PDF's chart by the same rule: host/tests/visitors_tally_test.cpp has
+// these cases too.
 describe("visitorsPerHour", () => {
   it.each<{
     name: string;
@@ -114,6 +116,14 @@ describe("visitorsPerHour", () => {
       labels: ["Adults", "Children", OUTSIDE_CATEGORIES],
       hours: { 8: [1, 1, 2] },
       busiest: "Busiest hour: 08:00\u201309:00, 4 persons",
+    },
+    {
+      name: "an evening in UTC is the next day's first hour in India",
+      mode: "members",
+      tickets: () => [sale({ transaction_date: "2026-01-10T18:45:00.000Z", member_count: 2 })],
+      labels: ["Members"],
+      hours: { 0: [2] },
+      busiest: "Busiest hour: 00:00–01:00, 2 persons",
     },
     {
       name: "one person in the busiest hour",
