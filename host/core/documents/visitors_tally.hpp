@@ -35,7 +35,8 @@ class VisitorsTally {
 };
 
 // The persons at the top of the chart's scale for its tallest bar: a whole number of its four
-// grid steps of 1, 2 or 5 times a power of ten, as the pages' chart reckons it (reports/hourScale.ts).
+// grid steps of 1, 2 or 5 times a power of ten, as the pages' chart reckons it
+// (reports/hourScale.ts).
 double chartScaleTop(double most);
 
 // "Busiest hour: 11:00–12:00, 142 persons" for the hour with the most persons (the earliest of a
