@@ -22,8 +22,11 @@
 #include "file_locks.hpp"
 #include "keys/data_key_keeper.hpp"
 #include "keys/key_file_store.hpp"
+#include "keys/password_file_store.hpp"
 #include "linux_system.hpp"
 #include "records/record_service.hpp"
+#include "venue/venue_commands.hpp"
+#include "venue/venue_service.hpp"
 
 namespace {
 
@@ -82,8 +85,20 @@ int pipeCommands(int argc, char** argv) {
       },
       std::make_unique<KeyFileStore>(*exeDir / "config" / kDataKeyFileName));
   context.keys = &keys;
+  VenuePasswords venuePasswords(
+      [](std::string& why) -> std::unique_ptr<VenuePasswordStore> {
+        why = "the command pipe uses no keyring";
+        return nullptr;
+      },
+      std::make_unique<PasswordFileStore>(*exeDir / "config" / kVenuePasswordFileName));
+  VenueService venue(mainThread, venuePasswords);
+  context.venue = &venue;
   RecordService records(context, mainThread, fileLocks);
   context.records = &records;
+  // A counter in a venue syncs while the pipe runs, as the program does.
+  std::optional<Result<json>> resumed;
+  resumeVenue(context, [&](Result<json> result) { resumed.emplace(std::move(result)); });
+  mainThread.runUntil([&] { return resumed.has_value(); }, kPatience);
 
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -18,6 +18,7 @@
 #include "records/record_commands.hpp"
 #include "records/record_service.hpp"
 #include "venue/venue_commands.hpp"
+#include "venue/venue_service.hpp"
 
 namespace duzov {
 
@@ -104,6 +105,41 @@ void runPrintPage(const HostContext& context, const Arguments& texts, CommandRep
   print_page(context, texts[0], texts[1], std::move(reply));
 }
 
+// A record write wakes the venue's worker, so the write reaches the server in a moment rather
+// than after the worker's wait. (NOLINT: as runOnDatabaseThread.)
+void runRecordWrite(const HostContext& context, const Arguments& texts,
+                    CommandReply reply) {  // NOLINT(performance-unnecessary-value-param)
+  if (context.records == nullptr) {
+    reply(Error{"The record database is not available in this host"});
+    return;
+  }
+  context.records->onDatabaseThread(
+      [batch = texts[0]](ActiveDatabase& active) {
+        Result<json> written = record_write(active, batch);
+        if (written && active.context().venue != nullptr) active.context().venue->nudge();
+        return written;
+      },
+      std::move(reply));
+}
+
+void runVenueCreate(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  venue_create(context, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
+               std::move(reply));
+}
+
+void runVenueJoin(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  venue_join(context, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6],
+             std::move(reply));
+}
+
+void runVenueLeave(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  venue_leave(context, texts[0], std::move(reply));
+}
+
+void runVenueCounters(const HostContext& context, const Arguments& texts, CommandReply reply) {
+  venue_counters(context, texts[0], std::move(reply));
+}
+
 void runChoosePrinter(const HostContext& context, const Arguments& texts, CommandReply reply) {
   choose_printer(context, texts[0], std::move(reply));
 }
@@ -137,7 +173,7 @@ const std::vector<Command>& commandTable() {
       {"accept_default_paths", {}, main, runSynchronous<accept_default_paths>},
       {"paths_configured", {}, main, runSynchronous<paths_configured>},
       {"record_status", {}, database, runOnDatabaseThread<record_status>},
-      {"record_write", {"batch"}, database, runOnDatabaseThread<record_write>},
+      {"record_write", {"batch"}, database, runRecordWrite},
       {"record_read", {"kind", "id"}, database, runOnDatabaseThread<record_read>},
       {"record_query",
        {"kind", "fromDay", "toDay", "cursor", "limit"},
@@ -176,6 +212,17 @@ const std::vector<Command>& commandTable() {
       {"data_key_recovery", {}, database, runOnDatabaseThread<data_key_recovery>},
       {"data_key_recover", {"recoveryKey"}, database, runOnDatabaseThread<data_key_recover>},
       {"venue_status", {}, main, runSynchronous<venue_status>},
+      // The venue's own thread talks to the server; the main lane only hands the work over.
+      {"venue_create",
+       {"host", "port", "database", "user", "password", "counter"},
+       main,
+       runVenueCreate},
+      {"venue_join",
+       {"host", "port", "database", "user", "password", "counter", "recoveryKey"},
+       main,
+       runVenueJoin},
+      {"venue_leave", {"force"}, main, runVenueLeave},
+      {"venue_counters", {"day"}, main, runVenueCounters},
   };
   return table;
 }

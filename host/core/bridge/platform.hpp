@@ -91,7 +91,7 @@ class FileLocks {
 class RecordService;
 class PrintBackend;
 class DataKeyKeeper;
-class VenueStatusBoard;
+class VenueService;
 class DocumentJobs;
 
 // What the host hands to every command.
@@ -106,8 +106,8 @@ struct HostContext {
   PrintBackend* printing = nullptr;
   // The venue's data key, used on the database thread only; the key commands fail without it.
   DataKeyKeeper* keys = nullptr;
-  // The venue's sync worker's status; none for a counter in no venue.
-  VenueStatusBoard* venue = nullptr;
+  // The venue's commands and its sync worker; the venue commands fail without it.
+  VenueService* venue = nullptr;
   // The documents written on a thread of their own; the commands of such documents fail
   // without it.
   DocumentJobs* documents = nullptr;

@@ -155,6 +155,24 @@ Result<DataKeyStatus> DataKeyKeeper::peek() {
   return status_;
 }
 
+Result<DataKeyStatus> DataKeyKeeper::adopt(RecordDatabase& records, const DataKey& key) {
+  connectKeyringOnce();
+  if (Status kept = keep(key); !kept) return Error{kept.error()};
+  Result<std::string> sealed = sealRecord(key, kKeyCheckKind, kKeyCheckId, kCheckText);
+  if (!sealed) return Error{sealed.error()};
+  RecordOp op;
+  op.kind = kKeyCheckKind;
+  op.id = kKeyCheckId;
+  op.body = sealed.value();
+  if (Status written = records.apply(RecordBatch{op}); !written) return Error{written.error()};
+  key_ = key;
+  status_ = DataKeyStatus{};
+  status_.ready = true;
+  started_ = true;
+  noteStorage();
+  return status_;
+}
+
 Result<bool> DataKeyKeeper::opens(RecordDatabase& records) const {
   if (!key_) return false;
   Result<std::optional<std::string>> check = readCheck(records);

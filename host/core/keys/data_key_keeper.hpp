@@ -52,6 +52,11 @@ class DataKeyKeeper {
   // Takes the key from a typed recovery key, when it opens these records.
   Result<DataKeyStatus> recover(RecordDatabase& records, std::string_view typed);
 
+  // Takes the venue's key in place of this counter's own, for a counter joining a venue (which
+  // holds no sales of its own: the join refuses one that does): kept on this computer, and the
+  // check row sealed anew under it.
+  Result<DataKeyStatus> adopt(RecordDatabase& records, const DataKey& key);
+
   // Whether the key in use opens the records of another database (true when they carry no
   // check yet: no key has sealed them). False while no key is in use.
   Result<bool> opens(RecordDatabase& records) const;

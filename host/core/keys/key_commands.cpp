@@ -31,7 +31,8 @@ Result<DataKeyKeeper*> startedKeeper(ActiveDatabase& active) {
 
 bool handsOutTheKey(std::string_view command) {
   return command == "data_key" || command == "data_key_recovery" || command == "data_key_recover" ||
-         command == "record_query_opened" || command == "save_sales_document";
+         command == "venue_join" || command == "record_query_opened" ||
+         command == "save_sales_document";
 }
 
 Result<const DataKey*> venueDataKey(ActiveDatabase& active) {

@@ -36,10 +36,12 @@ std::string ledgerSchema() {
          when +
          " AND (OLD.body IS NOT NEW.body OR OLD.day IS NOT NEW.day OR OLD.created IS NOT "
          "NEW.created) BEGIN " +
-         enqueue +
-         "END;"
-         // The rows written before the join are shared too, oldest first.
-         "INSERT INTO venue_outbox(seq, kind, id, day, created, body) SELECT "
+         enqueue + "END;";
+}
+
+// The rows written before the join are shared too, oldest first.
+std::string heldRowsQueued() {
+  return "INSERT INTO venue_outbox(seq, kind, id, day, created, body) SELECT "
          "row_number() OVER (ORDER BY seq), kind, id, day, created, body FROM records "
          "WHERE kind IN (" +
          sharedKindList() +
@@ -55,7 +57,8 @@ std::string positionKey(std::string_view venueId) { return "position:" + std::st
 CounterLedger::CounterLedger(std::unique_ptr<SqliteConnection> connection)
     : connection_(std::move(connection)) {}
 
-Result<std::unique_ptr<CounterLedger>> CounterLedger::open(const std::filesystem::path& file) {
+Result<std::unique_ptr<CounterLedger>> CounterLedger::open(const std::filesystem::path& file,
+                                                           bool shareHeldRows) {
   auto connection = SqliteConnection::open(file, SqliteConnection::Mode::readWrite);
   if (!connection) return Error{connection.error()};
   SqliteConnection& db = *connection.value();
@@ -68,6 +71,9 @@ Result<std::unique_ptr<CounterLedger>> CounterLedger::open(const std::filesystem
   if (!joined) return Error{joined.error()};
   if (joined.value() == 0) {
     if (Status made = db.execute(ledgerSchema()); !made) return Error{made.error()};
+    if (shareHeldRows) {
+      if (Status queued = db.execute(heldRowsQueued()); !queued) return Error{queued.error()};
+    }
   }
   if (Status committed = transaction.value().commit(); !committed) return Error{committed.error()};
   return std::unique_ptr<CounterLedger>(new CounterLedger(std::move(connection).value()));
@@ -93,6 +99,10 @@ Result<std::vector<VenueRow>> CounterLedger::waiting(std::int64_t limit) {
 
 Result<std::int64_t> CounterLedger::waitingCount() {
   return connection_->queryInteger("SELECT count(*) FROM venue_outbox");
+}
+
+Result<std::int64_t> CounterLedger::waitingTickets() {
+  return connection_->queryInteger("SELECT count(*) FROM venue_outbox WHERE kind = 'transaction'");
 }
 
 Status CounterLedger::sent(std::int64_t counterSeq) {

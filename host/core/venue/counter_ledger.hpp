@@ -28,12 +28,16 @@ namespace duzov {
 class CounterLedger {
  public:
   // Opens the record database `file` (made by RecordDatabase) and, on its first join, makes the
-  // outbox and its triggers and queues the shared rows it already holds.
-  static Result<std::unique_ptr<CounterLedger>> open(const std::filesystem::path& file);
+  // outbox and its triggers and queues the shared rows it already holds (unless
+  // `shareHeldRows` is false: a counter joining a venue takes the venue's rows instead).
+  static Result<std::unique_ptr<CounterLedger>> open(const std::filesystem::path& file,
+                                                     bool shareHeldRows = true);
 
   // The oldest `limit` writes waiting for the server, in order (counter left empty).
   Result<std::vector<VenueRow>> waiting(std::int64_t limit);
   Result<std::int64_t> waitingCount();
+  // The tickets among them.
+  Result<std::int64_t> waitingTickets();
   // The server holds every write up to `counterSeq`: they leave the outbox.
   Status sent(std::int64_t counterSeq);
   // After a restore from an older copy, the server may already hold numbers this database is

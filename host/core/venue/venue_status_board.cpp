@@ -2,15 +2,17 @@
 
 namespace duzov {
 
-void VenueStatusBoard::connected(std::int64_t waiting) {
+void VenueStatusBoard::connected(std::int64_t waiting, std::int64_t waitingTickets) {
   const std::lock_guard lock(mutex_);
-  status_ = VenueStatus{VenueStatus::State::connected, std::nullopt, waiting, ""};
+  status_ = VenueStatus{VenueStatus::State::connected, std::nullopt, waiting, waitingTickets, ""};
 }
 
-void VenueStatusBoard::offline(std::int64_t nowMs, std::int64_t waiting, std::string problem) {
+void VenueStatusBoard::offline(std::int64_t nowMs, std::int64_t waiting,
+                               std::int64_t waitingTickets, std::string problem) {
   const std::lock_guard lock(mutex_);
   const std::int64_t since = status_.offlineSince.value_or(nowMs);
-  status_ = VenueStatus{VenueStatus::State::offline, since, waiting, std::move(problem)};
+  status_ =
+      VenueStatus{VenueStatus::State::offline, since, waiting, waitingTickets, std::move(problem)};
 }
 
 VenueStatus VenueStatusBoard::status() const {
@@ -28,6 +30,7 @@ json VenueStatusBoard::toJson() const {
               {"counter", counterCode_},
               {"offlineSince", now.offlineSince ? json(*now.offlineSince) : json(nullptr)},
               {"waiting", now.waiting},
+              {"waitingTickets", now.waitingTickets},
               {"problem", now.problem.empty() ? json(nullptr) : json(now.problem)}};
 }
 

@@ -17,6 +17,7 @@ struct VenueStatus {
   State state = State::connecting;
   std::optional<std::int64_t> offlineSince;  // milliseconds since 1970, from the first failure
   std::int64_t waiting = 0;                  // writes not yet on the server
+  std::int64_t waitingTickets = 0;           // the tickets among them
   std::string problem;                       // the last failure's text, "" while connected
 };
 
@@ -25,13 +26,14 @@ class VenueStatusBoard {
   VenueStatusBoard(std::string server, std::string counterCode)
       : server_(std::move(server)), counterCode_(std::move(counterCode)) {}
 
-  void connected(std::int64_t waiting);
+  void connected(std::int64_t waiting, std::int64_t waitingTickets);
   // Keeps the moment of the first failure while the server stays away.
-  void offline(std::int64_t nowMs, std::int64_t waiting, std::string problem);
+  void offline(std::int64_t nowMs, std::int64_t waiting, std::int64_t waitingTickets,
+               std::string problem);
   VenueStatus status() const;
 
   // {"state": "connecting"|"connected"|"offline", "server", "counter",
-  //  "offlineSince": milliseconds or null, "waiting", "problem": text or null}
+  //  "offlineSince": milliseconds or null, "waiting", "waitingTickets", "problem": text or null}
   json toJson() const;
 
  private:

@@ -3,12 +3,20 @@
 #include <utility>
 
 #include "venue/server_schema.hpp"
+#include "venue/venue_counters.hpp"
 
 namespace duzov {
 
 bool isCounterCode(std::string_view code) {
-  return !code.empty() && code.size() <= 8 &&
+  return !code.empty() && code.size() <= 4 && code[0] >= 'A' && code[0] <= 'Z' &&
          code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") == std::string_view::npos;
+}
+
+std::string counterCodeProblem(std::string_view code) {
+  if (isCounterCode(code)) return "";
+  return "The counter code \"" + std::string(code) +
+         "\" does not fit ticket numbers: use 1 to 4 capital letters and digits starting with a "
+         "letter (such as G1 or EAST)";
 }
 
 VenueSync::VenueSync(VenueSettings settings, std::filesystem::path databaseFile, int timeoutSeconds)
@@ -17,10 +25,8 @@ VenueSync::VenueSync(VenueSettings settings, std::filesystem::path databaseFile,
       timeoutSeconds_(timeoutSeconds) {}
 
 Status VenueSync::ready() {
-  if (!isCounterCode(settings_.counterCode)) {
-    return Error{"the counter code \"" + settings_.counterCode +
-                 "\" is not 1 to 8 of the capitals A-Z and digits: choose another"};
-  }
+  if (!isCounterCode(settings_.counterCode))
+    return Error{counterCodeProblem(settings_.counterCode)};
   if (Status opened = openLedger(); !opened) return opened;
   if (server_ && !server_->lost()) return Done{};
   server_.reset();
@@ -73,7 +79,7 @@ Status VenueSync::catchUp(std::int64_t batchRows) {
     if (!pulled) return Error{pulled.error()};
     if (pulled.value() < batchRows) break;
   }
-  return Done{};
+  return touchCounter(*server_, settings_.counterCode);
 }
 
 Status VenueSync::openLedger() {
@@ -87,6 +93,11 @@ Status VenueSync::openLedger() {
 Result<std::int64_t> VenueSync::waitingCount() {
   if (Status opened = openLedger(); !opened) return Error{opened.error()};
   return ledger_->waitingCount();
+}
+
+Result<std::int64_t> VenueSync::waitingTickets() {
+  if (Status opened = openLedger(); !opened) return Error{opened.error()};
+  return ledger_->waitingTickets();
 }
 
 }  // namespace duzov

@@ -17,8 +17,10 @@
 
 namespace duzov {
 
-// Whether a counter code fits ticket numbers: 1 to 8 of A-Z and 0-9.
+// Whether a counter code fits ticket numbers: 1 to 4 of A-Z and 0-9, starting with a letter.
 bool isCounterCode(std::string_view code);
+// What is wrong with a code, for the person who typed it; "" when it fits.
+std::string counterCodeProblem(std::string_view code);
 
 class VenueSync {
  public:
@@ -33,6 +35,8 @@ class VenueSync {
 
   // The writes not yet on the server, read from the counter's own database (works offline).
   Result<std::int64_t> waitingCount();
+  // The tickets among them.
+  Result<std::int64_t> waitingTickets();
   // Drops the connection to the server (after a failure, or to go offline).
   void disconnect() { server_.reset(); }
   const VenueSettings& settings() const { return settings_; }

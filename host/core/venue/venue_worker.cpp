@@ -50,14 +50,16 @@ void VenueWorker::run(VenueSettings settings, std::filesystem::path databaseFile
     const Status round = sync.catchUp(timing_.batchRows);
     Result<std::int64_t> waiting = sync.waitingCount();
     const std::int64_t left = waiting ? waiting.value() : 0;
+    Result<std::int64_t> tickets = sync.waitingTickets();
+    const std::int64_t leftTickets = tickets ? tickets.value() : 0;
     std::chrono::milliseconds wait = timing_.between;
     if (round) {
-      board_.connected(left);
+      board_.connected(left, leftTickets);
       retry = timing_.firstRetry;
     } else {
       // A connection that failed once is opened anew next time, whatever broke.
       sync.disconnect();
-      board_.offline(nowMilliseconds(), left, round.error());
+      board_.offline(nowMilliseconds(), left, leftTickets, round.error());
       wait = retry;
       retry = std::min(retry * 2, timing_.longestRetry);
     }

@@ -20,11 +20,15 @@
 #include "host_setup.hpp"
 #include "keys/data_key_keeper.hpp"
 #include "keys/key_file_store.hpp"
+#include "keys/password_file_store.hpp"
 #include "linux_system.hpp"
 #include "main_thread.hpp"
 #include "records/record_service.hpp"
 #include "second_copy.hpp"
 #include "secret_service_store.hpp"
+#include "venue/venue_commands.hpp"
+#include "venue/venue_service.hpp"
+#include "venue_password_item.hpp"
 #include "web_context.hpp"
 
 int main(int argc, char** argv) {
@@ -61,6 +65,15 @@ int main(int argc, char** argv) {
   DataKeyKeeper keys(&connectSecretService, std::make_unique<KeyFileStore>(keyFile));
   context.keys = &keys;
 
+  // The venue server's password is kept as the data key is, in an item of its own. The venue
+  // outlives the record threads, whose last writes still wake its worker.
+  std::optional<std::filesystem::path> passwordFile = userSettingsDir(knownFolders);
+  if (passwordFile) *passwordFile /= kVenuePasswordFileName;
+  VenuePasswords venuePasswords(&connectVenuePasswordItem,
+                                std::make_unique<PasswordFileStore>(passwordFile));
+  VenueService venue(mainThread, venuePasswords);
+  context.venue = &venue;
+
   // The record database opens before the window: its folder's lock tells a second copy of
   // the program, which must not write into the same records.
   linux_system::FlockFileLocks fileLocks;
@@ -70,6 +83,12 @@ int main(int argc, char** argv) {
     gtk::reportAlreadyRunning(start.message, setup.automation);
     return EXIT_FAILURE;
   }
+
+  // A counter in a venue starts its sync worker once the records are open; a sale never waits
+  // for it.
+  resumeVenue(context, [](const Result<json>& resumed) {
+    if (!resumed) std::fprintf(stderr, "zuvo-duzov: venue: %s\n", resumed.error().c_str());
+  });
 
   // After the records: a document still being written at exit stops, and removes its file,
   // before the record threads end.

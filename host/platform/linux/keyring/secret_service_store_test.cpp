@@ -7,7 +7,9 @@
 
 #include "keys/data_key_keeper.hpp"
 #include "keys/key_file_store.hpp"
+#include "keys/password_file_store.hpp"
 #include "records/record_database.hpp"
+#include "venue_password_item.hpp"
 
 // Run by with_keyring.sh: a GNOME Keyring of the test's own, unlocked, on a private session bus.
 
@@ -72,6 +74,42 @@ TEST(SecretServiceStore, WithoutASessionBusThereIsNoKeyringAndItSaysWhy) {
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   EXPECT_FALSE(found);
   EXPECT_NE(why.find("no D-Bus session bus"), std::string::npos) << why;
+}
+
+// The venue server's password has an item of its own: keeping, replacing and forgetting it
+// leaves the data key's item as it was, and the file is never written while the keyring runs.
+TEST(VenuePasswordItem, KeepsThePasswordApartFromTheDataKey) {
+  SecretServiceStore keys = connected();
+  ASSERT_TRUE(keys.save(keyOf(0x44)).ok());
+  const fs::path file = fs::path(std::getenv("HOME")) / "passwords" / kVenuePasswordFileName;
+  VenuePasswords passwords(&connectVenuePasswordItem, std::make_unique<PasswordFileStore>(file));
+  ASSERT_TRUE(passwords.keep("first venue password").ok());
+  ASSERT_TRUE(passwords.keep("second venue password").ok());
+  EXPECT_EQ(VenuePasswordItem().load().value(),
+            std::optional<std::string>("second venue password"));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(keys.load().value(), keyOf(0x44));
+
+  ASSERT_TRUE(passwords.forget().ok());
+  EXPECT_EQ(passwords.load().value(), std::nullopt);
+  EXPECT_EQ(keys.load().value(), keyOf(0x44)) << "forgetting the password keeps the data key";
+}
+
+// Without a keyring the password goes to the account's own file, and leaving removes it.
+TEST(VenuePasswordItem, WithoutAKeyringThePasswordIsKeptInTheAccountsOwnFile) {
+  const fs::path file = fs::path(std::getenv("HOME")) / "no-keyring" / kVenuePasswordFileName;
+  VenuePasswords passwords(
+      [](std::string& why) -> std::unique_ptr<VenuePasswordStore> {
+        why = "no keyring here";
+        return nullptr;
+      },
+      std::make_unique<PasswordFileStore>(file));
+  ASSERT_TRUE(passwords.keep("file venue password").ok());
+  EXPECT_EQ(passwords.load().value(), std::optional<std::string>("file venue password"));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(passwords.forget().ok());
+  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace
