@@ -42,5 +42,9 @@ export const hostCommandTable = [
   {"name":"data_key","lane":"database","args":[]},
   {"name":"data_key_recovery","lane":"database","args":[]},
   {"name":"data_key_recover","lane":"database","args":["recoveryKey"]},
-  {"name":"venue_status","lane":"main","args":[]}
+  {"name":"venue_status","lane":"main","args":[]},
+  {"name":"venue_create","lane":"main","args":["host","port","database","user","password","counter"]},
+  {"name":"venue_join","lane":"main","args":["host","port","database","user","password","counter","recoveryKey"]},
+  {"name":"venue_leave","lane":"main","args":["force"]},
+  {"name":"venue_counters","lane":"main","args":["day"]}
 ] as const;

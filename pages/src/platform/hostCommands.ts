@@ -58,6 +58,10 @@ const REPLIES = {
   data_key_recovery: reply.text("the recovery key as text"),
   data_key_recover: reply.dataKeyStatus,
   venue_status: reply.venueStatus,
+  venue_create: reply.venueStatus,
+  venue_join: reply.venueStatus,
+  venue_leave: reply.venueStatus,
+  venue_counters: reply.venueCounters,
 } satisfies { [C in HostCommand]: reply.ReplyShape<unknown> };
 
 /** What a command's function resolves with. */

@@ -244,20 +244,51 @@ export type VenueStatus =
       offlineSince: number | null;
       /** Writes of this counter not yet on the server. */
       waiting: number;
+      /** The tickets among them. */
+      waitingTickets: number;
       problem: string | null;
     };
 
 export const venueStatus = shape<VenueStatus>(
-  "the venue's sync state ({state: alone}, or {state: connecting, connected or offline, server, counter, offlineSince, waiting, problem})",
+  "the venue's sync state ({state: alone}, or {state: connecting, connected or offline, server, counter, offlineSince, waiting, waitingTickets, problem})",
   (value) => {
     if (!isObject(value)) return undefined;
-    const { state, server, counter, offlineSince, waiting, problem } = value;
+    const { state, server, counter, offlineSince, waiting, waitingTickets, problem } = value;
     if (state === "alone") return { state };
     if (state !== "connecting" && state !== "connected" && state !== "offline") return undefined;
-    if (!isText(server) || !isText(counter) || !isCount(waiting)) return undefined;
+    if (!isText(server) || !isText(counter) || !isCount(waiting) || !isCount(waitingTickets)) {
+      return undefined;
+    }
     if (offlineSince !== null && !isCount(offlineSince)) return undefined;
     if (problem !== null && !isText(problem)) return undefined;
-    return { state, server, counter, offlineSince, waiting, problem };
+    return { state, server, counter, offlineSince, waiting, waitingTickets, problem };
+  },
+);
+
+/** One counter of the venue as the server knows it. */
+export interface VenueCounter {
+  counter: string;
+  /** Milliseconds since 1970 of its last contact with the server; null before any. */
+  lastContact: number | null;
+  /** Its tickets of the day asked about. */
+  tickets: number;
+  thisCounter: boolean;
+}
+
+function venueCounter(value: unknown): VenueCounter | undefined {
+  if (!isObject(value)) return undefined;
+  const { counter, lastContact, tickets, thisCounter } = value;
+  if (!isText(counter) || !isCount(tickets) || typeof thisCounter !== "boolean") return undefined;
+  if (lastContact !== null && !isCount(lastContact)) return undefined;
+  return { counter, lastContact, tickets, thisCounter };
+}
+
+export const venueCounters = shape<VenueCounter[]>(
+  "the venue's counters ({counters: [{counter, lastContact, tickets, thisCounter}]})",
+  (value) => {
+    if (!isObject(value) || !Array.isArray(value.counters)) return undefined;
+    const counters = value.counters.map(venueCounter);
+    return counters.every((c): c is VenueCounter => c !== undefined) ? counters : undefined;
   },
 );
 
