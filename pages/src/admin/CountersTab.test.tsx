@@ -1,11 +1,12 @@
 // @vitest-environment happy-dom
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { addTransaction, localDateString, type NewTransaction } from "../store";
 import { installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { FAKE_RECOVERY_KEY } from "../testing/fakeVenue";
 import { freshStore } from "../testing/freshStore";
 import { AdminDashboard } from "./AdminDashboard";
+import { VENUE_TAB_REFRESH_MS } from "./useVenueTab";
 
 let host: FakeHost | null = null;
 beforeEach(() => {
@@ -15,6 +16,7 @@ afterEach(() => {
   cleanup();
   host?.uninstall();
   host = null;
+  vi.useRealTimers();
 });
 
 const sale: NewTransaction = {
@@ -203,5 +205,33 @@ describe("the Counters tab", () => {
       { force: "yes" },
     ]);
     expect((await addTransaction(sale)).ticket_number).toMatch(/^\d{8}-ZUVO-001$/);
+  });
+
+  it("reads the counters again while it is open, and no more once it is closed", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    host = installFakeHost();
+    host.venue.status = {
+      state: "connected",
+      server: "duzov@venue.lan:5432/venue",
+      counter: "G1",
+      offlineSince: null,
+      waiting: 0,
+      waitingTickets: 0,
+      problem: null,
+    };
+    host.venue.others = [{ counter: "G2", lastContact: null, tickets: 4 }];
+    await countersTab();
+    await waitFor(() => expect(counterRows()[1]).toEqual(["G2", "never", "4"]));
+    host.venue.others = [{ counter: "G2", lastContact: null, tickets: 5 }];
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(VENUE_TAB_REFRESH_MS);
+    });
+    await waitFor(() => expect(counterRows()[1]).toEqual(["G2", "never", "5"]));
+    fireEvent.click(screen.getByRole("tab", { name: "Prices" }));
+    const asked = host.callsOf("venue_counters").length;
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(3 * VENUE_TAB_REFRESH_MS);
+    });
+    expect(host.callsOf("venue_counters")).toHaveLength(asked);
   });
 });

@@ -69,7 +69,7 @@ export function createFakeVenue(): FakeVenue {
             counters: [
               {
                 counter: venue.status.counter,
-                lastContact: 1,
+                lastContact: Date.now(),
                 tickets: venue.tickets,
                 thisCounter: true,
               },
