@@ -23,7 +23,8 @@ const { importDataKey, sealRecord } = await import("../../src/store/sealedRecord
 const { devicePut } = await import("../../src/store/deviceIdentity");
 const { SEED_IMPORT_ID } = await import("../../src/store/seedImport");
 const { OLDER_ROWS_DONE_ID } = await import("../../src/store/olderRows");
-const { serialIdOf, ticketNumber } = await import("../../src/store/tickets");
+const { serialIdOf } = await import("../../src/store/tickets");
+const { ticketNumber } = await import("../../src/store/ticketNumbers");
 const { localDateString } = await import("../../src/store/calendar");
 const { startCommandPipe } = await import("../../src/testing/commandPipe");
 
@@ -302,7 +303,7 @@ export class RecordFiller {
       ).toISOString();
       const members = 1 + ((k * 7 + daysBack) % 6);
       const ticket: Transaction = {
-        ticket_number: ticketNumber(serial, k + 1),
+        ticket_number: ticketNumber(serial, k + 1, null),
         transaction_date: at,
         member_count: members,
         member_price: 100,

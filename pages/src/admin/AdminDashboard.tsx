@@ -1,6 +1,7 @@
 import { LogOut } from "lucide-preact";
 import { MessagingTab } from "./MessagingTab";
 import { BackupTab } from "./BackupTab";
+import { CountersTab } from "./CountersTab";
 import { PricesTab } from "./PricesTab";
 import { ReportsTab } from "./ReportsTab";
 import { StyleTab } from "./StyleTab";
@@ -26,10 +27,12 @@ function TabContent({ dashboard }: { dashboard: Dashboard }) {
       return <BackupTab dashboard={dashboard} />;
     case "messaging":
       return <MessagingTab dashboard={dashboard} />;
+    case "counters":
+      return <CountersTab />;
   }
 }
 
-/** The signed-in console: heading, Logout, the five tabs and the state they share. */
+/** The signed-in console: heading, Logout, the six tabs and the state they share. */
 export function AdminDashboard({ onLogout, locked }: Props) {
   const dashboard = useDashboard();
   const tab: TabId = dashboard.tab;

@@ -1,6 +1,7 @@
 import {
   ChartColumn,
   Database,
+  Network,
   Palette,
   Send,
   Settings as Gear,
@@ -21,12 +22,13 @@ export const TABS: readonly TabEntry[] = [
   { id: "reports", label: "Reports", Icon: ChartColumn },
   { id: "backup", label: "Backup", Icon: Database },
   { id: "messaging", label: "Messaging", Icon: Send },
+  { id: "counters", label: "Counters", Icon: Network },
 ];
 
 export const tabId = (id: TabId) => `admin-tab-${id}`;
 export const panelId = (id: TabId) => `admin-panel-${id}`;
 
-/** Five equal tabs; the arrow keys move between them. */
+/** Six equal tabs; the arrow keys move between them. */
 export function AdminTabBar({ tab, onSelect }: { tab: TabId; onSelect: (tab: TabId) => void }) {
   const bar = useRef<HTMLDivElement>(null);
 

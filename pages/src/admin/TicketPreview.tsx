@@ -1,5 +1,7 @@
 import { useEffect, useState } from "preact/hooks";
 import { localDateString } from "../store";
+import { knownCounterCode } from "../store/counterCode";
+import { ticketNumber } from "../store/ticketNumbers";
 import type { Settings } from "../store/types";
 import { formatMoney } from "../reports/text";
 import "./ticket-preview.css";
@@ -55,7 +57,9 @@ export function TicketPreview({ settings }: { settings: Settings }) {
         {settings.show_ticket_number && (
           <div class="tp-row">
             <span class="tp-label">Ticket No.</span>
-            <span class="tp-mono">{`${year}${month}${day}-ZUVO-001`}</span>
+            <span class="tp-mono">
+              {ticketNumber(`${year}${month}${day}`, 1, knownCounterCode())}
+            </span>
           </div>
         )}
         {settings.show_date_time && (

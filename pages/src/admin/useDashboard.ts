@@ -27,7 +27,7 @@ const PERIOD_KINDS = new Set([
   "day_reopen",
 ]);
 
-export type TabId = "prices" | "style" | "reports" | "backup" | "messaging";
+export type TabId = "prices" | "style" | "reports" | "backup" | "messaging" | "counters";
 
 /** How long "Saved!" stands on the Save buttons. */
 export const SAVED_MS = 2000;

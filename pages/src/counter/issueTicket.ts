@@ -4,7 +4,9 @@
 
 import { localDateString, type NewTransaction } from "../store";
 import { hasSeveralCategories } from "../store/countingModes";
-import { serialIdOf, ticketNumber } from "../store/tickets";
+import { knownCounterCode } from "../store/counterCode";
+import { ticketNumber } from "../store/ticketNumbers";
+import { serialIdOf } from "../store/tickets";
 import type { CategoryFields, PaymentMethod, Settings, Transaction } from "../store/types";
 import type { PartyCounts } from "../printing/party";
 import { buildTicketDocument } from "../printing/ticketDocument";
@@ -80,6 +82,6 @@ export function ticketAhead(
   now: Date = new Date(),
 ): string {
   const ticket = buildTicketPrintData(settings, counts, payment, now);
-  const number = ticketNumber(serialIdOf(localDateString(now)), 1);
+  const number = ticketNumber(serialIdOf(localDateString(now)), 1, knownCounterCode());
   return buildTicketDocument({ ...ticket, number }, settings);
 }

@@ -11,6 +11,7 @@ import {
 import { createBrowserRows } from "../store/browserRows";
 import { browserSnapshotText } from "../store/seedSnapshots";
 import { browserDataKeys } from "./browserDataKey";
+import { browserVenue } from "./browserVenue";
 import type { BackupShelf, Platform } from "./platform";
 import { printTicketDocument } from "./printTicket";
 
@@ -56,5 +57,6 @@ export function createBrowserPlatform(): Platform {
     },
     folders: null,
     dataKeys: browserDataKeys,
+    venue: browserVenue,
   };
 }

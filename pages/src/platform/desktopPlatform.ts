@@ -7,6 +7,7 @@ import { hostCommands } from "./hostCommands";
 import { hostDataKeys } from "./hostDataKeys";
 import { prepareTicketOnHost, printPageOnHost, printTicketOnHost } from "./hostPrint";
 import { hostSalesDocuments } from "./hostSalesDocument";
+import { hostVenue } from "./hostVenue";
 import type { BackupShelf, Platform, ShelvedBackup, StorageFolders } from "./platform";
 
 /** The leading decimal integer of the text, as the name carries it; 0 when there is none. */
@@ -114,5 +115,6 @@ export function createDesktopPlatform(): Platform {
     salesDocuments: hostSalesDocuments,
     folders,
     dataKeys: hostDataKeys,
+    venue: hostVenue,
   };
 }

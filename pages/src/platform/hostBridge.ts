@@ -62,6 +62,10 @@ const PATIENCE_OF_COMMAND: Partial<Record<HostCommand, number | null>> = {
   restore_backup_file: null,
   save_backup_file: RECORD_PATIENCE_MS,
   load_backup_file: RECORD_PATIENCE_MS,
+  // The host gives up on an unreachable server itself; making a venue's schema or taking in
+  // its rows takes as long as the venue is large.
+  venue_create: null,
+  venue_join: null,
 };
 
 const LANES = new Map<string, HostLane>(hostCommandTable.map(({ name, lane }) => [name, lane]));

@@ -12,6 +12,8 @@ export type {
   DataKeys,
   DataKeyState,
   DataKeyStorage,
+  Venue,
+  VenueServer,
 } from "./platform";
 export { CANCELLED_REASON } from "./printing";
 export type {
@@ -22,4 +24,4 @@ export type {
   Printing,
   PrintOutcome,
 } from "./printing";
-export type { DataPaths, FolderMove } from "./hostReplies";
+export type { DataPaths, FolderMove, VenueCounter, VenueStatus } from "./hostReplies";

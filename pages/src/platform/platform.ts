@@ -7,7 +7,7 @@ import type { RecordRows } from "../store/rows";
 import { createBrowserPlatform } from "./browserPlatform";
 import { createDesktopPlatform } from "./desktopPlatform";
 import { hasHost } from "./hostBridge";
-import type { DataPaths, FolderMove } from "./hostReplies";
+import type { DataPaths, FolderMove, VenueCounter, VenueStatus } from "./hostReplies";
 import type { Printing } from "./printing";
 
 /** A backup as the shelf lists it: its key and the moment it was made (ms; 0 when unknown). */
@@ -152,6 +152,34 @@ export interface DataKeys {
   recoveryText(): Promise<string | null>;
 }
 
+/** Where this counter reaches the venue's server: the server's address and the login on it. */
+export interface VenueServer {
+  host: string;
+  /** As typed, digits only (5432 by default). */
+  port: string;
+  database: string;
+  user: string;
+  password: string;
+}
+
+/**
+ * The venue: several counters keeping one set of books on a server of the venue's network.
+ * Every call but `status` rejects with a text a person can act on (the host's own words).
+ */
+export interface Venue {
+  /** Why this platform reaches no venue server; null where it does. */
+  readonly unreachable: string | null;
+  status(): Promise<VenueStatus>;
+  /** Makes the venue on the server, this counter its first under the code `counter`. */
+  create(server: VenueServer, counter: string): Promise<VenueStatus>;
+  /** Joins the venue on the server under the code `counter`, opening its books with the recovery key. */
+  join(server: VenueServer, counter: string, recoveryKey: string): Promise<VenueStatus>;
+  /** Leaves the venue; unless `force`, refused while writes have not reached the server. */
+  leave(force: boolean): Promise<VenueStatus>;
+  /** The venue's counters, with their tickets of the day (YYYY-MM-DD). */
+  counters(day: string): Promise<VenueCounter[]>;
+}
+
 export interface Platform {
   /** The rows under the record store. */
   readonly rows: RecordRows;
@@ -182,6 +210,7 @@ export interface Platform {
   /** The database and backup folders; null where the records live in no folder of the person's. */
   readonly folders: StorageFolders | null;
   readonly dataKeys: DataKeys;
+  readonly venue: Venue;
 }
 
 let chosen: Platform | undefined;

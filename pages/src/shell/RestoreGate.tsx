@@ -1,6 +1,7 @@
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
 import {
+  counterCode,
   openRecordStore,
   restoreBackup,
   rewriteOlderRows,
@@ -30,6 +31,10 @@ export function RestoreGate({ children, reloadPage = () => window.location.reloa
           // Older rows move under the data key while the counter sells.
           rewriteOlderRows().catch((error: unknown) =>
             console.warn("[start] older rows were not sealed again under the data key", error),
+          );
+          // Asked now, so that the first ticket waits on no one; a failure is asked again then.
+          counterCode().catch((error: unknown) =>
+            console.warn("[start] this counter's place in a venue could not be read", error),
           );
         }
         if (live) setOpening(result);

@@ -111,6 +111,7 @@ export type { RestoreOutcome, BackupOptions } from "./backups";
 export { BACKUPS_KEPT } from "./backupRetention";
 export type { DayRange } from "./rows";
 export type * from "./types";
+export { counterCode } from "./counterCode";
 export { startDataKey, recoverDataKey, recoveryKeyText, dataKeyState } from "./dataKey";
 export { rewriteOlderRows, watchOlderRows } from "./olderRows";
 export type { RewriteProgress } from "./olderRows";

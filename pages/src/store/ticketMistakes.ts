@@ -35,7 +35,9 @@ interface FoundTicket {
 async function findTicket(rows: RecordRows, number: string): Promise<FoundTicket> {
   const day = ticketDayOf({ ticket_number: number });
   if (day === "") {
-    throw new Error(`"${number}" is not a ticket number: they read like 20250314-ZUVO-001.`);
+    throw new Error(
+      `"${number}" is not a ticket number: they read like 20250314-ZUVO-001, or 20250314-ZUVO-G2-001 at a counter of a venue.`,
+    );
   }
   for await (const row of storedRowsOf(rows, "transaction", { fromDay: day, toDay: day })) {
     const ticket = await openRecord<Transaction>("transaction", row.id, row.body);

@@ -3,6 +3,7 @@
 // or without being counted, and a failed write uses up nothing.
 
 import { localDateString } from "./calendar";
+import { counterCode } from "./counterCode";
 import { closedDayError, closeHolding } from "./dayCloses";
 import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
 import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
@@ -11,6 +12,7 @@ import { recordRows } from "./rowStore";
 import { isRowConflict, type DayRange, type RowWrite } from "./rows";
 import { emptyDayTotal, withTicket } from "../figures/dayTotal";
 import type { Transaction, TransactionInput } from "./types";
+import { ticketNumber } from "./ticketNumbers";
 import { openBody } from "./values";
 
 /** What the counter hands in: the ticket without its number, which the store draws. */
@@ -22,11 +24,6 @@ export const SERIAL_ATTEMPTS = 5;
 /** The serial row's id for a YYYY-MM-DD day: YYYYMMDD. */
 export function serialIdOf(day: string): string {
   return day.replaceAll("-", "");
-}
-
-/** YYYYMMDD-ZUVO-NNN, at least three digits, no upper limit. */
-export function ticketNumber(serialId: string, count: number): string {
-  return `${serialId}-ZUVO-${String(count).padStart(3, "0")}`;
 }
 
 /** The count a serial's plain text holds; 0 for absent or unreadable. */
@@ -50,9 +47,13 @@ export function addTransaction(
   const serialId = serialIdOf(day);
   return queuedWrite("transaction", async (rows) => {
     const readNumbers = () => Promise.all([rows.read("serial", serialId), readDayTotal(rows, day)]);
-    // The day's close is read beside its serial and total, not before them: one wait on the
-    // host fewer between the click and the print.
-    const [close, numbers] = await Promise.all([closeHolding(rows, day), readNumbers()]);
+    // The day's close and the counter's code are read beside its serial and total, not before
+    // them: one wait on the host fewer between the click and the print.
+    const [close, numbers, counter] = await Promise.all([
+      closeHolding(rows, day),
+      readNumbers(),
+      counterCode(),
+    ]);
     if (close !== null) throw closedDayError(close);
     let [serialBody, dayTotal] = numbers;
     for (let attempt = 1; ; attempt++) {
@@ -60,7 +61,7 @@ export function addTransaction(
         serialCount(serialBody === null ? null : await openBody("serial", serialId, serialBody)) +
         1;
       const record = {
-        ticket_number: ticketNumber(serialId, count),
+        ticket_number: ticketNumber(serialId, count, counter),
         ...fields,
         id: newRecordId(),
         total_persons: input.member_count,
@@ -97,9 +98,9 @@ export function addTransaction(
  */
 export async function expectedTicketNumber(now: Date = new Date()): Promise<string> {
   const serialId = serialIdOf(localDateString(now));
-  const body = await recordRows().read("serial", serialId);
+  const [body, counter] = await Promise.all([recordRows().read("serial", serialId), counterCode()]);
   const text = body === null ? null : await openBody("serial", serialId, body);
-  return ticketNumber(serialId, serialCount(text) + 1);
+  return ticketNumber(serialId, serialCount(text) + 1, counter);
 }
 
 /** The tickets of the days in the range (all when left out), newest first. */

@@ -10,6 +10,7 @@ import type { HostCommand } from "../platform/hostBridge";
 import { backupsToKeep } from "../store/backupRetention";
 import { recordRows } from "../store/rowStore";
 import { RECORD_KINDS, type RecordKind, type RecordRow, type RowWrite } from "../store/rows";
+import { createFakeVenue, type FakeVenue } from "./fakeVenue";
 
 export interface HostCall {
   command: string;
@@ -27,6 +28,8 @@ export interface FakeHost {
   calls: HostCall[];
   /** Commands that reject with their error text. */
   failing: Map<HostCommand, string>;
+  /** The venue server this host reaches, and this counter's place in it. */
+  venue: FakeVenue;
   callsOf(command: HostCommand): HostCall[];
   uninstall(): void;
 }
@@ -63,6 +66,7 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
     machineId,
     calls: [],
     failing: new Map(),
+    venue: createFakeVenue(),
     callsOf: (command) => host.calls.filter((call) => call.command === command),
     uninstall: () => {
       // eslint-disable-next-line no-restricted-syntax -- the fake stands in for the host's own bridge object
@@ -138,6 +142,8 @@ export function installFakeHost(machineId = "4c4c4544-0042-3610-8053-b7c04f4d373
     host.calls.push({ command, args: { ...args } });
     const failure = host.failing.get(command as HostCommand);
     if (failure !== undefined) throw failure;
+    const venueAnswer = host.venue.answer(command, args);
+    if (venueAnswer !== undefined) return venueAnswer;
     switch (command) {
       case "save_db":
         host.databaseFile = args.data ?? "";
