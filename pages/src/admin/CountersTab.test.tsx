@@ -1,9 +1,17 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { addTransaction, localDateString, type NewTransaction } from "../store";
+import {
+  addTransaction,
+  localDateString,
+  saveSettings,
+  getSettings,
+  type NewTransaction,
+} from "../store";
 import { installFakeHost, type FakeHost } from "../testing/fakeHost";
-import { FAKE_RECOVERY_KEY } from "../testing/fakeVenue";
+import { FAKE_RECOVERY_KEY, FAKE_VENUE_KEY } from "../testing/fakeVenue";
+import { adoptDataKey, currentDataKey } from "../store/dataKey";
+import { importDataKey } from "../store/sealedRecord";
 import { freshStore } from "../testing/freshStore";
 import { AdminDashboard } from "./AdminDashboard";
 import { VENUE_TAB_REFRESH_MS } from "./useVenueTab";
@@ -157,6 +165,12 @@ describe("the Counters tab", () => {
         /This recovery key does not open the venue's records/,
       ),
     ).toBeTruthy();
+    // The venue's settings under the venue's key, as the first pull brings them: the join
+    // takes the key and waits for them.
+    const ownKey = currentDataKey();
+    adoptDataKey(await importDataKey(FAKE_VENUE_KEY));
+    await saveSettings({ member_price: 123 });
+    adoptDataKey(ownKey);
     fill("Join venue", { "The venue's recovery key": ` ${FAKE_RECOVERY_KEY} ` });
     submit("Join venue");
     await screen.findByRole("region", { name: "Venue" });
@@ -166,6 +180,7 @@ describe("the Counters tab", () => {
       recoveryKey: FAKE_RECOVERY_KEY,
     });
     expect(fact("Server")).toBe("duzov@venue.lan:5433/venue");
+    expect((await getSettings()).member_price).toBe(123);
   });
 
   it("leaves after asking; refused while writes wait, it offers Leave anyway", async () => {

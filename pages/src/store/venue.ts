@@ -3,7 +3,14 @@
 // (or leaves it off) without asking again.
 
 import { platform, type VenueCounter, type VenueServer, type VenueStatus } from "../platform";
+import { emitChange } from "./changes";
 import { adoptVenueStatus } from "./counterCode";
+import { startDataKey } from "./dataKey";
+import { readRecordText } from "./recordIo";
+import { SETTINGS_ID } from "./settings";
+
+/** How long a joining counter waits for the venue's settings before its screens read anew. */
+const VENUE_SETTINGS_WAIT_MS = 15_000;
 
 function adopted(status: VenueStatus): VenueStatus {
   adoptVenueStatus(status);
@@ -15,11 +22,26 @@ export const venueStatus = (): Promise<VenueStatus> => platform().venue.status()
 export const createVenue = async (server: VenueServer, counter: string): Promise<VenueStatus> =>
   adopted(await platform().venue.create(server, counter));
 
-export const joinVenue = async (
+/**
+ * Joins the venue. The host has taken the venue's data key in place of this counter's and
+ * dropped what this counter sealed under its own, so the page takes the key too (what it
+ * sealed next would open nowhere else), and its screens read anew once the venue's settings
+ * have come down with the first pull, not the defaults meanwhile.
+ */
+export async function joinVenue(
   server: VenueServer,
   counter: string,
   recoveryKey: string,
-): Promise<VenueStatus> => adopted(await platform().venue.join(server, counter, recoveryKey));
+): Promise<VenueStatus> {
+  const status = adopted(await platform().venue.join(server, counter, recoveryKey));
+  await startDataKey();
+  const until = Date.now() + VENUE_SETTINGS_WAIT_MS;
+  while ((await readRecordText("settings", SETTINGS_ID)) === null && Date.now() < until) {
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  emitChange();
+  return status;
+}
 
 export const leaveVenue = async (force: boolean): Promise<VenueStatus> =>
   adopted(await platform().venue.leave(force));

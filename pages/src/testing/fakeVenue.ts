@@ -34,6 +34,9 @@ export interface FakeVenue {
 
 export const FAKE_RECOVERY_KEY = "7K2M-Q9XD-H4TB-0RWE-5NCF-JP8A-3VGZ-6YKS";
 
+/** The venue's data key (Base64), which the host hands the pages once a join took it. */
+export const FAKE_VENUE_KEY = "dmVudWUta2V5LW9mLXRoZS10ZXN0cy0zMi1ieXRlcyE=";
+
 export function createFakeVenue(): FakeVenue {
   const venue: FakeVenue = {
     status: { state: "alone" },
@@ -62,6 +65,16 @@ export function createFakeVenue(): FakeVenue {
           }
           venue.status = { state: "alone" };
           return venue.status;
+        case "data_key_status":
+          return {
+            state: "ready",
+            made: false,
+            storage: "keyring",
+            where: "the test's",
+            notice: "",
+          };
+        case "data_key":
+          return FAKE_VENUE_KEY as unknown as Record<string, unknown>;
         case "venue_counters":
           venue.daysAsked.push(args.day ?? "");
           if (!venue.reachable) throw "The venue server could not be reached: connection refused.";
