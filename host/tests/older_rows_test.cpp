@@ -125,35 +125,6 @@ TEST_F(SealOlderTest, SealsTheOlderRowsThatOpenUnderTheKeyKeepingTheirPlaceAndLe
   EXPECT_EQ(again.value()["sealed"], 0);
 }
 
-// A restored store is sealed already: the look goes over many such pages in one command and
-// stops at the first page that holds anything older.
-TEST_F(SealOlderTest, ReadsOnOverPagesAlreadySealedInOneCommand) {
-  const json vectors = readVectors();
-  ASSERT_TRUE(call("data_key_status").ok());
-  const DataKey key = *keeper.key();
-  json batch = json::array();
-  // Newest first: 40 sealed rows, then the one older row on the oldest day.
-  batch.push_back(putOp("transaction", "older", "2026-01-01", vectors[1]["sealed"]));
-  for (int n = 0; n < 40; ++n) {
-    const std::string id = "t" + std::to_string(100 + n);
-    batch.push_back(putOp("transaction", id, "2026-12-" + std::to_string(10 + (n % 10)),
-                          sealRecord(key, "transaction", id, "{}").value()));
-  }
-  ASSERT_TRUE(write(batch).ok());
-  const json passphrases = {vectors[1]["passphrase"]};
-
-  Result<json> first = sealOlder("", "2", passphrases);
-  ASSERT_TRUE(first.ok()) << first.error();
-  EXPECT_EQ(first.value()["looked"], 32) << first.value();
-  EXPECT_EQ(first.value()["sealed"], 0);
-  ASSERT_TRUE(first.value()["next"].is_string()) << first.value();
-
-  Result<json> second = sealOlder(first.value()["next"], "2", passphrases);
-  ASSERT_TRUE(second.ok()) << second.error();
-  EXPECT_EQ(second.value(),
-            (json{{"looked", 9}, {"sealed", 1}, {"unreadable", 0}, {"next", nullptr}}));
-}
-
 TEST_F(SealOlderTest, RefusesBadPassphrasesAndLockedRecords) {
   for (const json& bad : {json("one"), json::array(), json::array({1})}) {
     const Result<json> reply = sealOlder("", "10", bad);

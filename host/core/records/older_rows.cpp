@@ -13,19 +13,6 @@ namespace {
 
 constexpr std::string_view kSealOlder = "record_seal_older";
 
-// A restored backup is sealed under the key already but has lost the mark saying so, and the
-// look over it a page per command cost a million-row store thousands of round trips, each
-// one a wait for a sale queued behind it. Pages holding only sealed rows cost just their
-// read, so one command reads on over up to this many of them.
-constexpr int kSealedPagesPerCommand = 16;
-
-bool allSealed(const RecordPage& page) {
-  for (const RecordRow& row : page.rows) {
-    if (!row.body.starts_with(kSealedRecordPrefix)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Result<std::vector<std::string>> parsePassphrases(const std::string& text) {
@@ -48,13 +35,6 @@ Result<json> record_seal_older(ActiveDatabase& active, const std::string& kind,
   if (!key) return Error{key.error()};
   Result<RecordPage> page = queryRecordPage(active, kSealOlder, kind, "", "", cursor, limit);
   if (!page) return Error{page.error()};
-  std::size_t looked = page.value().rows.size();
-  for (int read = 1; read < kSealedPagesPerCommand && page.value().next && allSealed(page.value());
-       ++read) {
-    page = queryRecordPage(active, kSealOlder, kind, "", "", *page.value().next, limit);
-    if (!page) return Error{page.error()};
-    looked += page.value().rows.size();
-  }
 
   RecordBatch batch;
   std::int64_t unreadable = 0;
@@ -85,7 +65,7 @@ Result<json> record_seal_older(ActiveDatabase& active, const std::string& kind,
       return active.noteFailure(written.error());
     }
   }
-  return json{{"looked", looked},
+  return json{{"looked", page.value().rows.size()},
               {"sealed", batch.size()},
               {"unreadable", unreadable},
               {"next", nextJson(page.value())}};

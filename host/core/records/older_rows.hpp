@@ -20,8 +20,6 @@ Result<std::vector<std::string>> parsePassphrases(const std::string& text);
 // older envelope that opens under one of `passphrases` (a JSON list of texts) is put again
 // sealed under the data key, in one transaction, its day and moment kept. Rows already under
 // the key are left alone; envelopes that open under none are left as they are and counted.
-// A page holding only rows under the key goes on to the next, up to a fixed number of pages,
-// so "looked" can be many times `limit`.
 // {"looked": n, "sealed": n, "unreadable": n, "next": cursor or null}.
 Result<json> record_seal_older(ActiveDatabase& active, const std::string& kind,
                                const std::string& cursor, const std::string& limit,
