@@ -5,38 +5,17 @@
 #include <cstdlib>
 #include <memory>
 
+#include "secret_schema.hpp"
+
 namespace duzov {
 
 namespace {
 
 constexpr const char* kItemLabel = "ZUVO Duzov venue data key";
 
-// One item per user and program: a counter belongs to one venue at a time.
 const SecretSchema* dataKeySchema() {
-  static const SecretSchema schema = {
-      "com.zuvo.duzov.DataKey",
-      SECRET_SCHEMA_NONE,
-      {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr};
+  static const SecretSchema schema = applicationSchema("com.zuvo.duzov.DataKey");
   return &schema;
-}
-
-constexpr const char* kApplication = "zuvo-duzov";
-
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using OwnedError = std::unique_ptr<GError, ErrorFree>;
-
-std::string messageOf(const OwnedError& error) {
-  return error ? std::string(error->message) : std::string("no reason given");
 }
 
 // Without a session bus address, GLib would try to start a bus of its own (X11 autolaunch):
@@ -61,11 +40,11 @@ std::optional<SecretServiceStore> SecretServiceStore::connect(std::string& why) 
   // at the first save.
   GError* raw = nullptr;
   gchar* found = secret_password_lookup_sync(dataKeySchema(), nullptr, &raw, "application",
-                                             kApplication, nullptr);
-  const OwnedError error(raw);
+                                             kKeyringApplication, nullptr);
+  const OwnedKeyringError error(raw);
   if (found != nullptr) secret_password_free(found);
   if (error) {
-    why = "the Secret Service did not answer: " + messageOf(error);
+    why = "the Secret Service did not answer: " + keyringErrorText(error);
     return std::nullopt;
   }
   return SecretServiceStore();
@@ -74,9 +53,9 @@ std::optional<SecretServiceStore> SecretServiceStore::connect(std::string& why) 
 Result<std::optional<DataKey>> SecretServiceStore::load() {
   GError* raw = nullptr;
   gchar* found = secret_password_lookup_sync(dataKeySchema(), nullptr, &raw, "application",
-                                             kApplication, nullptr);
-  const OwnedError error(raw);
-  if (error) return Error{"Cannot read the data key from the keyring: " + messageOf(error)};
+                                             kKeyringApplication, nullptr);
+  const OwnedKeyringError error(raw);
+  if (error) return Error{"Cannot read the data key from the keyring: " + keyringErrorText(error)};
   if (found == nullptr) return std::optional<DataKey>{};
   Result<DataKey> key = dataKeyFromBase64(found);
   secret_password_free(found);
@@ -90,14 +69,14 @@ Result<std::optional<DataKey>> SecretServiceStore::load() {
 Status SecretServiceStore::save(const DataKey& key) {
   std::string text = dataKeyBase64(key);
   GError* raw = nullptr;
-  const gboolean stored =
-      secret_password_store_sync(dataKeySchema(), SECRET_COLLECTION_DEFAULT, kItemLabel,
-                                 text.c_str(), nullptr, &raw, "application", kApplication, nullptr);
-  const OwnedError error(raw);
+  const gboolean stored = secret_password_store_sync(dataKeySchema(), SECRET_COLLECTION_DEFAULT,
+                                                     kItemLabel, text.c_str(), nullptr, &raw,
+                                                     "application", kKeyringApplication, nullptr);
+  const OwnedKeyringError error(raw);
   // The Base64 copy is the key itself: wipe it rather than leave it in freed memory.
   std::fill(text.begin(), text.end(), '\0');
   if (!stored || error) {
-    return Error{"Cannot keep the data key in the keyring: " + messageOf(error)};
+    return Error{"Cannot keep the data key in the keyring: " + keyringErrorText(error)};
   }
   return Done{};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "secret_schema.hpp"
 #include "secret_service_store.hpp"
 
 namespace duzov {
@@ -11,32 +12,11 @@ namespace duzov {
 namespace {
 
 constexpr const char* kPasswordItemLabel = "ZUVO Duzov venue server password";
-constexpr const char* kPasswordApplication = "zuvo-duzov";
 
 // A schema of its own, so the data key's item and this one never stand for each other.
 const SecretSchema* passwordSchema() {
-  static const SecretSchema schema = {
-      "com.zuvo.duzov.VenuePassword",
-      SECRET_SCHEMA_NONE,
-      {{"application", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr,
-      nullptr};
+  static const SecretSchema schema = applicationSchema("com.zuvo.duzov.VenuePassword");
   return &schema;
-}
-
-struct PasswordErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using OwnedPasswordError = std::unique_ptr<GError, PasswordErrorFree>;
-
-std::string passwordErrorText(const OwnedPasswordError& error) {
-  return error ? std::string(error->message) : std::string("no reason given");
 }
 
 }  // namespace
@@ -44,11 +24,11 @@ std::string passwordErrorText(const OwnedPasswordError& error) {
 Result<std::optional<std::string>> VenuePasswordItem::load() {
   GError* raw = nullptr;
   gchar* found = secret_password_lookup_sync(passwordSchema(), nullptr, &raw, "application",
-                                             kPasswordApplication, nullptr);
-  const OwnedPasswordError error(raw);
+                                             kKeyringApplication, nullptr);
+  const OwnedKeyringError error(raw);
   if (error) {
     return Error{"Cannot read the venue server's password from the keyring: " +
-                 passwordErrorText(error)};
+                 keyringErrorText(error)};
   }
   if (found == nullptr) return std::optional<std::string>{};
   std::string password = found;
@@ -60,23 +40,23 @@ Status VenuePasswordItem::save(const std::string& password) {
   GError* raw = nullptr;
   const gboolean stored = secret_password_store_sync(
       passwordSchema(), SECRET_COLLECTION_DEFAULT, kPasswordItemLabel, password.c_str(), nullptr,
-      &raw, "application", kPasswordApplication, nullptr);
-  const OwnedPasswordError error(raw);
+      &raw, "application", kKeyringApplication, nullptr);
+  const OwnedKeyringError error(raw);
   if (!stored || error) {
     return Error{"Cannot keep the venue server's password in the keyring: " +
-                 passwordErrorText(error)};
+                 keyringErrorText(error)};
   }
   return Done{};
 }
 
 Status VenuePasswordItem::forget() {
   GError* raw = nullptr;
-  secret_password_clear_sync(passwordSchema(), nullptr, &raw, "application", kPasswordApplication,
+  secret_password_clear_sync(passwordSchema(), nullptr, &raw, "application", kKeyringApplication,
                              nullptr);
-  const OwnedPasswordError error(raw);
+  const OwnedKeyringError error(raw);
   if (error) {
     return Error{
-        "Cannot remove the venue server's password from the keyring: " + passwordErrorText(error) +
+        "Cannot remove the venue server's password from the keyring: " + keyringErrorText(error) +
         ". Delete the item \"" + kPasswordItemLabel + "\" by hand"};
   }
   return Done{};
