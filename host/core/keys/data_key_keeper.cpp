@@ -20,14 +20,16 @@ Result<std::optional<std::string>> readCheck(RecordDatabase& records) {
   return records.read(kKeyCheckKind, kKeyCheckId);
 }
 
-Status writeCheck(RecordDatabase& records, const DataKey& key) {
+// `replacing` only when the venue's key takes the place of this counter's; otherwise never
+// over another venue's check.
+Status writeCheck(RecordDatabase& records, const DataKey& key, bool replacing = false) {
   Result<std::string> sealed = sealRecord(key, kKeyCheckKind, kKeyCheckId, kCheckText);
   if (!sealed) return Error{sealed.error()};
   RecordOp op;
   op.kind = kKeyCheckKind;
   op.id = kKeyCheckId;
   op.body = sealed.value();
-  op.expect = std::optional<std::string>{};  // never over another venue's check
+  if (!replacing) op.expect = std::optional<std::string>{};
   return records.apply(RecordBatch{op});
 }
 
@@ -158,13 +160,7 @@ Result<DataKeyStatus> DataKeyKeeper::peek() {
 Result<DataKeyStatus> DataKeyKeeper::adopt(RecordDatabase& records, const DataKey& key) {
   connectKeyringOnce();
   if (Status kept = keep(key); !kept) return Error{kept.error()};
-  Result<std::string> sealed = sealRecord(key, kKeyCheckKind, kKeyCheckId, kCheckText);
-  if (!sealed) return Error{sealed.error()};
-  RecordOp op;
-  op.kind = kKeyCheckKind;
-  op.id = kKeyCheckId;
-  op.body = sealed.value();
-  if (Status written = records.apply(RecordBatch{op}); !written) return Error{written.error()};
+  if (Status written = writeCheck(records, key, true); !written) return Error{written.error()};
   key_ = key;
   status_ = DataKeyStatus{};
   status_.ready = true;
