@@ -101,9 +101,10 @@ TEST_F(SealOlderTest, SealsTheOlderRowsThatOpenUnderTheKeyKeepingTheirPlaceAndLe
     if (reply.value()["next"].is_null()) break;
     cursor = reply.value()["next"];
   }
+  // Only the three older rows are looked at, newest written first.
   ASSERT_EQ(replies.size(), 2U);
-  EXPECT_EQ(replies[0], (json{{"looked", 2}, {"sealed", 0}, {"unreadable", 1}, {"next", cursor}}));
-  EXPECT_EQ(replies[1], (json{{"looked", 2}, {"sealed", 2}, {"unreadable", 0}, {"next", nullptr}}));
+  EXPECT_EQ(replies[0], (json{{"looked", 2}, {"sealed", 1}, {"unreadable", 1}, {"next", cursor}}));
+  EXPECT_EQ(replies[1], (json{{"looked", 1}, {"sealed", 1}, {"unreadable", 0}, {"next", nullptr}}));
 
   Result<json> page = call(
       "record_query_opened",
@@ -123,6 +124,44 @@ TEST_F(SealOlderTest, SealsTheOlderRowsThatOpenUnderTheKeyKeepingTheirPlaceAndLe
   Result<json> again = sealOlder("", "10", passphrases);
   ASSERT_TRUE(again.ok()) << again.error();
   EXPECT_EQ(again.value()["sealed"], 0);
+}
+
+// A restored store is sealed already: the look reads only what is not, through an index of
+// those rows alone, so it costs nothing in front of a sale however many rows are stored.
+TEST_F(SealOlderTest, ReadsOnlyTheRowsNotUnderTheKey) {
+  const json vectors = readVectors();
+  ASSERT_TRUE(call("data_key_status").ok());
+  const DataKey key = *keeper.key();
+  json batch = json::array();
+  batch.push_back(putOp("transaction", "older", "2026-01-01", vectors[1]["sealed"]));
+  for (int n = 0; n < 300; ++n) {
+    const std::string id = "t" + std::to_string(n);
+    batch.push_back(putOp("transaction", id, "2026-12-" + std::to_string(10 + (n % 10)),
+                          sealRecord(key, "transaction", id, "{}").value()));
+  }
+  batch.push_back(putOp("commission", "c1", "2026-12-10", vectors[2]["sealed"]));
+  ASSERT_TRUE(write(batch).ok());
+
+  Result<json> first = sealOlder("", "250", json::array({vectors[1]["passphrase"]}));
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value(),
+            (json{{"looked", 1}, {"sealed", 1}, {"unreadable", 0}, {"next", nullptr}}));
+  Result<json> again = sealOlder("", "250", json::array({vectors[1]["passphrase"]}));
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(again.value()["looked"], 0) << "the sealed row left the index";
+
+  // The index is what SQLite reads, not the table.
+  Result<std::unique_ptr<RecordDatabase>> opened = RecordDatabase::open(recordFile());
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  Result<SqliteStatement> plan =
+      opened.value()->connection().prepare("EXPLAIN QUERY PLAN " + RecordDatabase::olderRowsSql());
+  ASSERT_TRUE(plan.ok()) << plan.error();
+  std::string steps;
+  for (Result<bool> row = plan.value().step(); row.ok() && row.value(); row = plan.value().step()) {
+    steps += plan.value().columnText(3) + "\n";
+  }
+  EXPECT_NE(steps.find("records_older"), std::string::npos) << steps;
+  EXPECT_EQ(steps.find("SCAN records\n"), std::string::npos) << steps;
 }
 
 TEST_F(SealOlderTest, RefusesBadPassphrasesAndLockedRecords) {

@@ -1,5 +1,8 @@
 #include "records/older_rows.hpp"
 
+#include <charconv>
+#include <limits>
+
 #include "keys/key_commands.hpp"
 #include "keys/older_envelope.hpp"
 #include "keys/sealed_record.hpp"
@@ -33,8 +36,25 @@ Result<json> record_seal_older(ActiveDatabase& active, const std::string& kind,
   if (!tried) return invalidArgument(kSealOlder, "passphrases", tried.error());
   Result<const DataKey*> key = venueDataKey(active);
   if (!key) return Error{key.error()};
-  Result<RecordPage> page = queryRecordPage(active, kSealOlder, kind, "", "", cursor, limit);
-  if (!page) return Error{page.error()};
+  if (std::optional<std::string> bad = kindProblem(kind)) {
+    return invalidArgument(kSealOlder, "kind", *bad);
+  }
+  std::int64_t before = std::numeric_limits<std::int64_t>::max();
+  if (!cursor.empty()) {
+    const auto [end, problem] =
+        std::from_chars(cursor.data(), cursor.data() + cursor.size(), before);
+    if (problem != std::errc{} || end != cursor.data() + cursor.size() || before <= 0) {
+      return invalidArgument(kSealOlder, "cursor",
+                             "pass \"\" for the first page, else the `next` of the page before");
+    }
+  }
+  Result<std::int64_t> pageSize = parseQueryLimit(limit);
+  if (!pageSize) return invalidArgument(kSealOlder, "limit", pageSize.error());
+  if (Status followed = active.follow(); !followed) return Error{followed.error()};
+  Result<RecordDatabase*> reader = active.ready(false);
+  if (!reader) return Error{reader.error()};
+  Result<RecordPage> page = reader.value()->olderRows(kind, before, pageSize.value());
+  if (!page) return active.noteFailure(page.error());
 
   RecordBatch batch;
   std::int64_t unreadable = 0;

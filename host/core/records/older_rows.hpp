@@ -16,10 +16,11 @@ namespace duzov {
 // The passphrases of a command's argument: a JSON list of one or more texts, or what to pass.
 Result<std::vector<std::string>> parsePassphrases(const std::string& text);
 
-// One page of the kind's rows (all days, newest first, `limit` of them after `cursor`): each
-// older envelope that opens under one of `passphrases` (a JSON list of texts) is put again
-// sealed under the data key, in one transaction, its day and moment kept. Rows already under
-// the key are left alone; envelopes that open under none are left as they are and counted.
+// One page of the kind's rows not sealed under the data key (newest written first, `limit` of
+// them after `cursor`; rows already under the key are never read): each older envelope that
+// opens under one of `passphrases` (a JSON list of texts) is put again sealed under the data
+// key, in one transaction, its day and moment kept. Envelopes that open under none are left as
+// they are and counted.
 // {"looked": n, "sealed": n, "unreadable": n, "next": cursor or null}.
 Result<json> record_seal_older(ActiveDatabase& active, const std::string& kind,
                                const std::string& cursor, const std::string& limit,

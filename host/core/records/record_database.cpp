@@ -4,6 +4,7 @@
 
 #include "base/base64.hpp"
 #include "base/utf8_text.hpp"
+#include "keys/sealed_record.hpp"
 
 namespace duzov {
 
@@ -38,6 +39,11 @@ PRAGMA user_version = 1;
 COMMIT;
 )sql";
 static_assert(kApplicationId == 1515542084);
+
+// Sealed records begin "ZK1:" (kSealedRecordPrefix); a Base64 body is kept as bytes, so the
+// prefix is compared as text.
+constexpr std::string_view kOlderRow = "CAST(substr(body, 1, 4) AS TEXT) <> 'ZK1:'";
+static_assert(kSealedRecordPrefix == "ZK1:");
 
 std::string_view lowerBound(const DayRange& days) {
   return days.from.empty() ? kNoDayBelow : std::string_view(days.from);
@@ -101,6 +107,7 @@ struct RecordDatabase::Statements {
   SqliteStatement restOfDay;
   SqliteStatement daysBefore;
   SqliteStatement count;
+  SqliteStatement olderRows;
 };
 
 Status checkRecordSchema(SqliteConnection& connection) {
@@ -163,6 +170,16 @@ Result<std::unique_ptr<RecordDatabase>> RecordDatabase::open(const fs::path& fil
     return Error{full.error()};
   Result<DatabaseStamp> stamp = readStamp(db);
   if (!stamp) return Error{stamp.error()};
+  // The rows not yet sealed under the data key, by themselves: the look for them after a
+  // restore then reads only those, where paging through a million sealed rows held every sale
+  // up behind it. Made here rather than with the schema, so a database of an earlier version
+  // (a restored backup) gains it on opening, once, and an earlier version reads it as before.
+  if (Status indexed =
+          db.execute("CREATE INDEX IF NOT EXISTS records_older ON records(kind) WHERE " +
+                     std::string(kOlderRow));
+      !indexed) {
+    return Error{indexed.error()};
+  }
 
   std::unique_ptr<RecordDatabase> database(new RecordDatabase(std::move(connection).value()));
   std::optional<Error> failed;
@@ -190,6 +207,7 @@ Result<std::unique_ptr<RecordDatabase>> RecordDatabase::open(const fs::path& fil
       prepare(columns + "WHERE kind = ?1 AND day >= ?2 AND day <= ?3 AND day < ?4 "
                         "ORDER BY day DESC, seq DESC LIMIT ?5"),
       prepare("SELECT count(*) FROM records WHERE kind = ?1 AND day >= ?2 AND day <= ?3"),
+      prepare(olderRowsSql()),
   });
   if (failed) return *failed;
   return database;
@@ -298,6 +316,27 @@ Result<RecordPage> RecordDatabase::query(std::string_view kind, const DayRange& 
   if (static_cast<std::int64_t>(page.rows.size()) > limit) {
     page.rows.pop_back();
     page.next = cursorText({page.rows.back().day, seqs[page.rows.size() - 1]});
+  }
+  return page;
+}
+
+std::string RecordDatabase::olderRowsSql() {
+  // The partial index's own condition, word for word, or SQLite does not use it.
+  return "SELECT seq, id, day, created, body FROM records WHERE kind = ?1 AND " +
+         std::string(kOlderRow) + " AND seq < ?2 ORDER BY seq DESC LIMIT ?3";
+}
+
+Result<RecordPage> RecordDatabase::olderRows(std::string_view kind, std::int64_t before,
+                                             std::int64_t limit) {
+  SqliteStatement& older = statements_->olderRows;
+  const std::int64_t wanted = limit + 1;
+  older.bindText(1, kind).bindInteger(2, before).bindInteger(3, wanted);
+  RecordPage page;
+  std::vector<std::int64_t> seqs;
+  if (Status read = readPage(older, wanted, page.rows, seqs); !read) return Error{read.error()};
+  if (static_cast<std::int64_t>(page.rows.size()) > limit) {
+    page.rows.pop_back();
+    page.next = std::to_string(seqs[page.rows.size() - 1]);
   }
   return page;
 }

@@ -77,6 +77,12 @@ class RecordDatabase {
   Result<RecordPage> query(std::string_view kind, const DayRange& days,
                            const std::optional<RecordCursor>& after, std::int64_t limit);
   Result<std::int64_t> count(std::string_view kind, const DayRange& days);
+  // Rows of the kind whose body is not sealed under the data key (older envelopes and any
+  // other text), newest written first, `limit` of them below row number `before`; the next
+  // page's cursor is the row number to go below. Reads only such rows, whatever else is stored.
+  Result<RecordPage> olderRows(std::string_view kind, std::int64_t before, std::int64_t limit);
+  // Its statement, for a test to ask SQLite how it reads it.
+  static std::string olderRowsSql();
 
   // Replaces every row of each kind with the rows of that kind in `backup` (a checked record
   // database), in one transaction; rows of other kinds stay.
