@@ -3,8 +3,10 @@
 // code keeps the numbers of two counters apart without asking the server; a counter alone
 // keeps the form its numbers always had.
 
+const CODE = "[A-Z][A-Z0-9]{0,3}";
+
 /** A counter's code in its venue: 1 to 4 capital letters and digits, a letter first. */
-export const COUNTER_CODE = /^[A-Z][A-Z0-9]{0,3}$/;
+export const COUNTER_CODE = new RegExp(`^${CODE}$`);
 
 export interface TicketNumberParts {
   /** YYYY-MM-DD. */
@@ -14,7 +16,7 @@ export interface TicketNumberParts {
   serial: number;
 }
 
-const TICKET_NUMBER = /^(\d{4})(\d{2})(\d{2})-ZUVO-(?:([A-Z][A-Z0-9]{0,3})-)?(\d{3,})$/;
+const TICKET_NUMBER = new RegExp(`^(\\d{4})(\\d{2})(\\d{2})-ZUVO-(?:(${CODE})-)?(\\d{3,})$`);
 
 /**
  * YYYYMMDD-ZUVO-NNN alone, YYYYMMDD-ZUVO-<code>-NNN in a venue: at least three digits, no
