@@ -1,6 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 import { followChanges, type Changes } from "./followChanges";
 
+const settle = () => new Promise((done) => setTimeout(done, 0));
+
 /** A store whose reads end when the test says, and whose changes the test announces. */
 function harness(concerns?: (kind: string) => boolean) {
   const pending: (() => void)[] = [];
@@ -34,8 +36,9 @@ function harness(concerns?: (kind: string) => boolean) {
       listener(kind);
     },
     async finishRead() {
+      await settle();
       pending.shift()?.();
-      await new Promise((done) => setTimeout(done, 0));
+      await settle();
     },
   };
 }
@@ -106,7 +109,6 @@ describe("following the store's changes", () => {
       () => {},
       { subscribe: (l) => ((listener = l), () => {}) },
     );
-    const settle = () => new Promise((done) => setTimeout(done, 0));
     await settle();
     listener("transaction");
     await settle();
@@ -115,5 +117,16 @@ describe("following the store's changes", () => {
     expect(asked).toEqual(["everything", "transaction", "everything"]);
     expect(warn).toHaveBeenCalledWith("[counter] could not read the records", expect.any(Error));
     warn.mockRestore();
+  });
+
+  it("reads a change only once the code that announced it has gone on, once for a turn's changes", async () => {
+    const h = harness();
+    await h.finishRead();
+    h.change("transaction");
+    h.change("serial");
+    expect(h.asked).toEqual(["everything"]);
+    await h.finishRead();
+    expect(h.asked).toEqual(["everything", "serial+transaction"]);
+    expect(h.shown).toEqual([0, 2]);
   });
 });

@@ -1,5 +1,5 @@
-// Keeps a panel in step with the store: it reads when shown and after every change of the
-// records it shows. One read runs at a time; changes during a read cause one more read
+// Keeps a panel in step with the store: it reads when shown and soon after every change of
+// the records it shows. One read runs at a time; changes during a read cause one more read
 // after it, told which kinds changed, so the figures shown are never those of an older
 // read that happened to end last.
 
@@ -61,15 +61,25 @@ export function followChanges<T>(
     running = false;
   };
 
+  let readSoon = false;
   const changed = (kind: string | undefined) => {
     if (kind !== undefined && !concerns(kind)) return;
     note(failedBefore ? undefined : kind);
     failedBefore = false;
-    void run();
+    if (readSoon) return;
+    readSoon = true;
+    // The change is announced inside the write that made it: reading on the next task lets
+    // that write's caller go on first (a sale hands its ticket to the printer before the
+    // screens read anew), and the changes of one turn share one read.
+    setTimeout(() => {
+      readSoon = false;
+      void run();
+    }, 0);
   };
 
   const unsubscribe = subscribe(changed);
-  changed(undefined);
+  note(undefined);
+  void run();
   return {
     refresh: () => changed(undefined),
     stop() {

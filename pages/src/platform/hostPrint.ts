@@ -14,10 +14,17 @@ const MM_PER_CSS_PX = 25.4 / 96;
 const PRINTED_STRETCH = 1.3;
 
 let queue: Promise<unknown> = Promise.resolve();
+let unfinished = 0;
 
 function oneAtATime<T>(job: () => Promise<T>): Promise<T> {
-  const run = queue.then(job, job);
-  queue = run.catch(() => undefined);
+  // With nothing ahead the job starts at once, not a turn later: by then the counter's
+  // re-render after the sale would run first and hold the ticket back from the printer.
+  const run = unfinished === 0 ? new Promise<T>((done) => done(job())) : queue.then(job, job);
+  unfinished += 1;
+  const finished = () => {
+    unfinished -= 1;
+  };
+  queue = run.then(finished, finished);
   return run;
 }
 
@@ -80,6 +87,10 @@ export function prepareTicketOnHost(html: string): void {
 
 /** Prints a ticket document on the ticket printer. */
 export function printTicketOnHost(html: string, source: PrinterSource): Promise<PrintOutcome> {
+  const known = ticketLengthMm.settled(html);
+  if (known !== undefined) {
+    return oneAtATime(() => printDocumentOnHost("ticket", html, source, known));
+  }
   // Laid out beside the print before it, not after it: the queue only orders the prints.
   const length = ticketLengthMm(html);
   return oneAtATime(async () => printDocumentOnHost("ticket", html, source, await length));

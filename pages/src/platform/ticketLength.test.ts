@@ -73,4 +73,32 @@ describe("lengthOncePerShape", () => {
     await lengthOf(shapes[1]!);
     expect(layout.laidOut).toEqual([...shapes, shapes[1]]);
   });
+
+  it("gives a shape's length at once only after its layout has given one", async () => {
+    const layout = countingLayout((html) => (html.includes("Paid") ? undefined : 88));
+    const lengthOf = lengthOncePerShape(layout.measure);
+    const first = ticket("20261216-ZUVO-001", "100");
+    const unpriced = first.replace("Total", "Paid");
+    expect(lengthOf.settled(first)).toBeUndefined();
+    const laying = lengthOf(first);
+    const nothing = lengthOf(unpriced);
+    expect(lengthOf.settled(first)).toBeUndefined();
+    layout.release();
+    await Promise.all([laying, nothing]);
+    expect([
+      lengthOf.settled(ticket("20261216-ZUVO-002", "150")),
+      lengthOf.settled(unpriced),
+      lengthOf.settled(ticket("20261216-ZUVO-003", "1500")),
+    ]).toEqual([88, undefined, undefined]);
+  });
+
+  it("forgets a settled length with its shape", async () => {
+    const layout = countingLayout();
+    layout.release();
+    const lengthOf = lengthOncePerShape(layout.measure);
+    const shapes = Array.from({ length: KEPT_SHAPES + 1 }, (_, i) => ticket("1", "x".repeat(i)));
+    for (const html of shapes) await lengthOf(html);
+    expect(lengthOf.settled(shapes[0]!)).toBeUndefined();
+    expect(lengthOf.settled(shapes[1]!)).toBe(shapes[1]!.length);
+  });
 });

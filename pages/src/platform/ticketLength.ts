@@ -13,14 +13,21 @@ export function ticketShape(html: string): string {
   return html.replace(/\d/g, "0");
 }
 
+/** Lengths by shape, awaited; `settled` gives one at once when its layout has ended. */
+export interface ShapeLengths extends MeasureLength {
+  /** The shape's length once its layout has given one; undefined before, or when it gave none. */
+  settled(html: string): number | undefined;
+}
+
 /**
  * `measure`, run once for each shape of ticket: later tickets of a shape, and those asked
  * while it is being laid out, share its length. A layout that gives no length is not kept,
  * so the next ticket of that shape is laid out again.
  */
-export function lengthOncePerShape(measure: MeasureLength): MeasureLength {
+export function lengthOncePerShape(measure: MeasureLength): ShapeLengths {
   const kept = new Map<string, Promise<number | undefined>>();
-  return (html) => {
+  const ended = new Map<string, number>();
+  const lengthOf = (html: string) => {
     const shape = ticketShape(html);
     const known = kept.get(shape);
     if (known) {
@@ -32,9 +39,25 @@ export function lengthOncePerShape(measure: MeasureLength): MeasureLength {
     const length = measure(html).catch(() => undefined);
     kept.set(shape, length);
     void length.then((mm) => {
-      if (mm === undefined && kept.get(shape) === length) kept.delete(shape);
+      if (kept.get(shape) !== length) return;
+      if (mm === undefined) kept.delete(shape);
+      else ended.set(shape, mm);
     });
-    if (kept.size > KEPT_SHAPES) kept.delete(kept.keys().next().value!);
+    if (kept.size > KEPT_SHAPES) {
+      const oldest = kept.keys().next().value!;
+      kept.delete(oldest);
+      ended.delete(oldest);
+    }
     return length;
   };
+  return Object.assign(lengthOf, {
+    settled: (html: string) => {
+      const shape = ticketShape(html);
+      const known = kept.get(shape);
+      if (!known || !ended.has(shape)) return undefined;
+      kept.delete(shape);
+      kept.set(shape, known);
+      return ended.get(shape);
+    },
+  });
 }
