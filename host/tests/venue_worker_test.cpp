@@ -72,6 +72,23 @@ TEST_F(VenueWorkerTest, ASaleReachesTheOtherCounterAndTheBoardSaysConnected) {
   EXPECT_EQ(shown["problem"], nullptr);
 }
 
+TEST_F(VenueWorkerTest, TheBoardCountsTheOtherCountersRowsTakenNotItsOwnComingBack) {
+  VenueSettings g2Settings = settings;
+  g2Settings.counterCode = "G2";
+  VenueStatusBoard board(serverName(g2Settings), "G2");
+  const VenueWorker worker(g2Settings, g2->file(), board, kQuick);
+  g2->put("transaction", "own", "ZK1:sold at G2");
+  for (int i = 0; i < 3; ++i) g1->put("transaction", "g1-" + std::to_string(i), "ZK1:sold at G1");
+  ASSERT_TRUE(g1->sync().catchUp(100).ok());
+  EXPECT_TRUE(eventually([&] { return board.status().pulled == 3; })) << board.status().pulled;
+  // Once nothing waits, the round that pushed G2's own row has pulled it back as well.
+  ASSERT_TRUE(eventually([&] { return board.status().waiting == 0; }));
+  g1->put("transaction", "g1-last", "ZK1:sold at G1");
+  ASSERT_TRUE(g1->sync().catchUp(100).ok());
+  EXPECT_TRUE(eventually([&] { return g2->body("transaction", "g1-last").has_value(); }));
+  EXPECT_TRUE(eventually([&] { return board.toJson()["pulled"] == 4; })) << board.toJson().dump();
+}
+
 TEST_F(VenueWorkerTest, WhileTheServerIsAwayTheBoardSaysSinceWhenAndHowManyWait) {
   VenueStatusBoard board(serverName(settings), "G1");
   const VenueWorker worker(settings, g1->file(), board, kQuick);

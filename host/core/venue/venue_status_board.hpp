@@ -19,6 +19,7 @@ struct VenueStatus {
   std::int64_t waiting = 0;                  // writes not yet on the server
   std::int64_t waitingTickets = 0;           // the tickets among them
   std::string problem;                       // the last failure's text, "" while connected
+  std::int64_t pulled = 0;  // rows taken from the other counters since the worker started
 };
 
 class VenueStatusBoard {
@@ -30,10 +31,13 @@ class VenueStatusBoard {
   // Keeps the moment of the first failure while the server stays away.
   void offline(std::int64_t nowMs, std::int64_t waiting, std::int64_t waitingTickets,
                std::string problem);
+  // Screens that show the venue read anew when this grows.
+  void pulledRows(std::int64_t total);
   VenueStatus status() const;
 
   // {"state": "connecting"|"connected"|"offline", "server", "counter",
-  //  "offlineSince": milliseconds or null, "waiting", "waitingTickets", "problem": text or null}
+  //  "offlineSince": milliseconds or null, "waiting", "waitingTickets", "problem": text or null,
+  //  "pulled"}
   json toJson() const;
 
  private:

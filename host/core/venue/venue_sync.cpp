@@ -1,5 +1,6 @@
 #include "venue/venue_sync.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "venue/server_schema.hpp"
@@ -65,6 +66,10 @@ Result<std::int64_t> VenueSync::pull(std::int64_t rows) {
   if (Status applied = ledger_->applyPulled(venueId_, pulled.value()); !applied) {
     return Error{applied.error()};
   }
+  // This counter's own rows come back too; they change nothing here.
+  pulledRows_ +=
+      std::count_if(pulled.value().begin(), pulled.value().end(),
+                    [&](const VenueRow& row) { return row.counter != settings_.counterCode; });
   return static_cast<std::int64_t>(pulled.value().size());
 }
 

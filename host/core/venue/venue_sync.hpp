@@ -32,6 +32,8 @@ class VenueSync {
   Result<std::int64_t> pull(std::int64_t rows);
   // Pushes until nothing waits, then pulls until nothing is new.
   Status catchUp(std::int64_t batchRows);
+  // The other counters' rows applied here by this object so far.
+  std::int64_t pulledRows() const { return pulledRows_; }
 
   // The writes not yet on the server, read from the counter's own database (works offline).
   Result<std::int64_t> waitingCount();
@@ -51,6 +53,7 @@ class VenueSync {
   std::unique_ptr<PgConnection> server_;
   std::unique_ptr<CounterLedger> ledger_;
   std::string venueId_;
+  std::int64_t pulledRows_ = 0;
 };
 
 }  // namespace duzov

@@ -48,6 +48,8 @@ void VenueWorker::run(VenueSettings settings, std::filesystem::path databaseFile
       if (stopping_) return;
     }
     const Status round = sync.catchUp(timing_.batchRows);
+    // Also after a round cut short: the rows it applied are on this counter.
+    board_.pulledRows(sync.pulledRows());
     Result<std::int64_t> waiting = sync.waitingCount();
     const std::int64_t left = waiting ? waiting.value() : 0;
     Result<std::int64_t> tickets = sync.waitingTickets();

@@ -111,6 +111,7 @@ const replies: [HostCommand, good: unknown, read: unknown, bad: unknown][] = [
       waiting: 40,
       waitingTickets: 37,
       problem: "connection refused",
+      pulled: 12,
       more: 1,
     },
     {
@@ -121,6 +122,7 @@ const replies: [HostCommand, good: unknown, read: unknown, bad: unknown][] = [
       waiting: 40,
       waitingTickets: 37,
       problem: "connection refused",
+      pulled: 12,
     },
     {
       state: "offline",

@@ -247,13 +247,16 @@ export type VenueStatus =
       /** The tickets among them. */
       waitingTickets: number;
       problem: string | null;
+      /** The other counters' rows this counter has taken since the program started. */
+      pulled?: number;
     };
 
 export const venueStatus = shape<VenueStatus>(
-  "the venue's sync state ({state: alone}, or {state: connecting, connected or offline, server, counter, offlineSince, waiting, waitingTickets, problem})",
+  "the venue's sync state ({state: alone}, or {state: connecting, connected or offline, server, counter, offlineSince, waiting, waitingTickets, problem, pulled})",
   (value) => {
     if (!isObject(value)) return undefined;
-    const { state, server, counter, offlineSince, waiting, waitingTickets, problem } = value;
+    const { state, server, counter, offlineSince, waiting, waitingTickets, problem, pulled } =
+      value;
     if (state === "alone") return { state };
     if (state !== "connecting" && state !== "connected" && state !== "offline") return undefined;
     if (!isText(server) || !isText(counter) || !isCount(waiting) || !isCount(waitingTickets)) {
@@ -261,7 +264,17 @@ export const venueStatus = shape<VenueStatus>(
     }
     if (offlineSince !== null && !isCount(offlineSince)) return undefined;
     if (problem !== null && !isText(problem)) return undefined;
-    return { state, server, counter, offlineSince, waiting, waitingTickets, problem };
+    const status: VenueStatus = {
+      state,
+      server,
+      counter,
+      offlineSince,
+      waiting,
+      waitingTickets,
+      problem,
+    };
+    if (pulled === undefined) return status;
+    return isCount(pulled) ? { ...status, pulled } : undefined;
   },
 );
 

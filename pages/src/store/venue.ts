@@ -17,7 +17,21 @@ function adopted(status: VenueStatus): VenueStatus {
   return status;
 }
 
-export const venueStatus = (): Promise<VenueStatus> => platform().venue.status();
+/** The other counters' rows taken as of the last status read. */
+let pulledSeen = 0;
+
+/**
+ * The host's sync state. Rows from the other counters change what the screens show as a
+ * write of this page would, so when more have come since the last look the screens read anew.
+ */
+export async function venueStatus(): Promise<VenueStatus> {
+  const status = await platform().venue.status();
+  const pulled = status.state === "alone" ? 0 : (status.pulled ?? 0);
+  // A lower count is a new worker (a new join, a restart of the sync): it counts from 0.
+  if (pulled > pulledSeen) emitChange();
+  pulledSeen = pulled;
+  return status;
+}
 
 export const createVenue = async (server: VenueServer, counter: string): Promise<VenueStatus> =>
   adopted(await platform().venue.create(server, counter));
