@@ -147,6 +147,38 @@ TEST_F(VenueMembershipTest, ASecondCounterJoinsWithTheRecoveryKeyAndTheCountersS
   EXPECT_EQ(connected["waitingTickets"], 0);
 }
 
+TEST_F(VenueMembershipTest, ARowWhoseIdTheServerHoldsWithAnotherBodyIsNamedAsKeptAside) {
+  createOnFirst();
+  joinSecond();
+  Result<json> none = second->call("venue_set_aside");
+  ASSERT_TRUE(none.ok()) << none.error();
+  EXPECT_EQ(none.value(), (json{{"total", 0}, {"rows", json::array()}}));
+
+  sell(*first, "clash");
+  ASSERT_TRUE(eventually([&] { return holds(*second, "clash"); }));
+  Result<json> rewritten = second->call(
+      "record_write",
+      {{"batch",
+        json::array({putOp("transaction", "clash", "2026-12-15", "another body")}).dump()}});
+  ASSERT_TRUE(rewritten.ok()) << rewritten.error();
+  second->statusWhen([](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
+
+  Result<json> aside = first->call("venue_set_aside");
+  ASSERT_TRUE(aside.ok()) << aside.error();
+  EXPECT_EQ(aside.value()["total"], 1) << aside.value().dump();
+  ASSERT_EQ(aside.value()["rows"].size(), 1u) << aside.value().dump();
+  const json& row = aside.value()["rows"][0];
+  EXPECT_EQ(row["counter"], "G2");
+  EXPECT_EQ(row["kind"], "transaction");
+  EXPECT_EQ(row["id"], "clash");
+  EXPECT_EQ(row["day"], "2026-12-15");
+  EXPECT_TRUE(row["noticed"].is_number());
+  Result<json> kept = first->call("record_read", {{"kind", "transaction"}, {"id", "clash"}});
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  EXPECT_NE(kept.value().dump().find("sealed ticket clash"), std::string::npos)
+      << "the first body stays in the books: " << kept.value().dump();
+}
+
 struct Refusal {
   const char* what;
   const char* command;  // venue_create or venue_join, on the second counter

@@ -140,6 +140,10 @@ void runVenueCounters(const HostContext& context, const Arguments& texts, Comman
   venue_counters(context, texts[0], std::move(reply));
 }
 
+void runVenueSetAside(const HostContext& context, const Arguments& /*texts*/, CommandReply reply) {
+  venue_set_aside(context, std::move(reply));
+}
+
 void runChoosePrinter(const HostContext& context, const Arguments& texts, CommandReply reply) {
   choose_printer(context, texts[0], std::move(reply));
 }
@@ -223,6 +227,7 @@ const std::vector<Command>& commandTable() {
        runVenueJoin},
       {"venue_leave", {"force"}, main, runVenueLeave},
       {"venue_counters", {"day"}, main, runVenueCounters},
+      {"venue_set_aside", {}, main, runVenueSetAside},
   };
   return table;
 }

@@ -272,6 +272,33 @@ void venue_counters(const HostContext& context, const std::string& day, CommandR
       std::move(reply));
 }
 
+void venue_set_aside(const HostContext& context, CommandReply reply) {
+  // A screenful: the admin is told they exist and which; the server keeps them all.
+  constexpr std::int64_t kShown = 50;
+  VenueService* venue = context.venue;
+  if (venue == nullptr) return reply(Error{kNoVenueHere});
+  venue->run(
+      [venue]() -> Result<json> {
+        const std::optional<VenueSettings> settings = venue->settings();
+        if (!settings) return Error{"This counter is in no venue: create or join one first"};
+        Result<std::unique_ptr<PgConnection>> server =
+            openVenueServer(*settings, venue->timing().connectTimeoutSeconds);
+        if (!server) return Error{server.error()};
+        Result<SetAside> aside = setAsideOfVenue(*server.value(), kShown);
+        if (!aside) return Error{aside.error()};
+        json rows = json::array();
+        for (const SetAsideRow& row : aside.value().newest) {
+          rows.push_back(json{{"counter", row.code},
+                              {"kind", row.kind},
+                              {"id", row.id},
+                              {"day", row.day},
+                              {"noticed", row.noticedMs}});
+        }
+        return json{{"total", aside.value().total}, {"rows", std::move(rows)}};
+      },
+      std::move(reply));
+}
+
 void resumeVenue(const HostContext& context, CommandReply done) {
   VenueService* venue = context.venue;
   if (venue == nullptr) return done(Error{kNoVenueHere});

@@ -38,6 +38,11 @@ void venue_leave(const HostContext& context, const std::string& force, CommandRe
 // "thisCounter"}]} as the server has them.
 void venue_counters(const HostContext& context, const std::string& day, CommandReply reply);
 
+// The rows the server kept aside because their id already held another record there:
+// {"total", "rows": [{"counter", "kind", "id", "day", "noticed": milliseconds}]}, the newest
+// first, at most a screenful of them.
+void venue_set_aside(const HostContext& context, CommandReply reply);
+
 // At start: the worker of the active database's venue, from its kept settings; `done` gets the
 // status (or why the worker could not start).
 void resumeVenue(const HostContext& context, CommandReply done);

@@ -52,4 +52,19 @@ Result<std::vector<CounterDay>> countersOfDay(PgConnection& server, std::string_
   return counters;
 }
 
+Result<SetAside> setAsideOfVenue(PgConnection& server, std::int64_t limit) {
+  Result<PgRows> found = server.query(
+      "SELECT counter, kind, id, day, (extract(epoch FROM noticed) * 1000)::bigint, "
+      "count(*) OVER () FROM venue_conflicts ORDER BY noticed DESC, counter, counter_seq DESC "
+      "LIMIT $1",
+      {pgText(std::to_string(limit))});
+  if (!found) return Error{found.error()};
+  SetAside aside;
+  for (const std::vector<std::string>& row : found.value()) {
+    aside.newest.push_back({row.at(0), row.at(1), row.at(2), row.at(3), std::stoll(row.at(4))});
+    aside.total = std::stoll(row.at(5));
+  }
+  return aside;
+}
+
 }  // namespace duzov

@@ -33,4 +33,20 @@ struct CounterDay {
 // Every counter of the venue, by code, with its tickets of `day` (YYYY-MM-DD).
 Result<std::vector<CounterDay>> countersOfDay(PgConnection& server, std::string_view day);
 
+struct SetAsideRow {
+  std::string code;  // the counter that sent it
+  std::string kind;
+  std::string id;
+  std::string day;
+  std::int64_t noticedMs = 0;  // when the server found the clash, milliseconds since 1970
+};
+
+struct SetAside {
+  std::int64_t total = 0;
+  std::vector<SetAsideRow> newest;
+};
+
+// The rows kept aside (an id that already held another body), the newest `limit` of them.
+Result<SetAside> setAsideOfVenue(PgConnection& server, std::int64_t limit);
+
 }  // namespace duzov

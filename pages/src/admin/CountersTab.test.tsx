@@ -249,4 +249,50 @@ describe("the Counters tab", () => {
     });
     expect(host.callsOf("venue_counters")).toHaveLength(asked);
   });
+
+  it("names the records the server kept aside, and shows nothing of them when there are none", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    host = installFakeHost();
+    host.venue.status = {
+      state: "connected",
+      server: "duzov@venue.lan:5432/venue",
+      counter: "G1",
+      offlineSince: null,
+      waiting: 0,
+      waitingTickets: 0,
+      problem: null,
+    };
+    await countersTab();
+    await waitFor(() => expect(counterRows()).toHaveLength(1));
+    expect(screen.queryByRole("table", { name: "Records kept aside" })).toBeNull();
+
+    const noticed = Date.now();
+    host.venue.setAside = {
+      total: 51,
+      rows: [
+        { counter: "G2", kind: "transaction", id: "t-17", day: "2026-12-16", noticed },
+        { counter: "G3", kind: "expense", id: "e-4", day: "2026-12-15", noticed },
+      ],
+    };
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(VENUE_TAB_REFRESH_MS);
+    });
+    const table = await screen.findByRole("table", { name: "Records kept aside" });
+    const alert = screen.getByRole("alert");
+    expect(within(alert).getByRole("heading").textContent).toBe("51 records kept aside");
+    expect(alert.textContent).toContain("The newest 2 are listed.");
+    const rows = within(table)
+      .getAllByRole("row")
+      .slice(1)
+      .map((row) =>
+        within(row)
+          .getAllByRole("cell")
+          .slice(0, 4)
+          .map((cell) => cell.textContent),
+      );
+    expect(rows).toEqual([
+      ["G2", "Ticket", "t-17", "2026-12-16"],
+      ["G3", "Expense", "e-4", "2026-12-15"],
+    ]);
+  });
 });

@@ -1,13 +1,14 @@
 import { venueUnreachable } from "../store/venue";
 import { LeaveVenueControl } from "./LeaveVenueControl";
 import { useVenueTab, type VenueTab } from "./useVenueTab";
+import { SetAsideRows } from "./SetAsideRows";
 import { VenueCountersTable } from "./VenueCountersTable";
 import { VenueForm } from "./VenueForm";
 import { venueStateText, waitingText } from "./venueView";
 import "./counters-tab.css";
 
 function InVenue({ venue }: { venue: VenueTab }) {
-  const { status, counters, changed } = venue;
+  const { status, counters, setAside, changed } = venue;
   if (status === null || status.state === "alone") return null;
   const waiting = waitingText(status);
   return (
@@ -27,6 +28,7 @@ function InVenue({ venue }: { venue: VenueTab }) {
         </dd>
       </dl>
       {counters !== null && <VenueCountersTable counters={counters} />}
+      {setAside !== null && <SetAsideRows setAside={setAside} />}
       <LeaveVenueControl onLeft={changed} />
     </section>
   );

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useState } from "preact/hooks";
 import { errorText } from "../frame/errorText";
-import type { VenueCounter, VenueStatus } from "../platform";
+import type { SetAside, VenueCounter, VenueStatus } from "../platform";
 import { localDateString } from "../store/calendar";
-import { venueCounters, venueStatus } from "../store/venue";
+import { venueCounters, venueSetAside, venueStatus } from "../store/venue";
 
 /** How often the Counters tab reads the venue again while it is open. */
 export const VENUE_TAB_REFRESH_MS = 5_000;
@@ -12,6 +12,8 @@ export interface VenueTab {
   status: VenueStatus | null;
   /** The venue's counters as the server last listed them; null before the first list. */
   counters: VenueCounter[] | null;
+  /** The rows the server kept aside; null before the first list. */
+  setAside: SetAside | null;
   /** Why the last read failed; null when it did not. */
   problem: string | null;
   /** Takes the state Create, Join or Leave answered, and reads the venue again. */
@@ -22,6 +24,7 @@ export interface VenueTab {
 export function useVenueTab(): VenueTab {
   const [status, setStatus] = useState<VenueStatus | null>(null);
   const [counters, setCounters] = useState<VenueCounter[] | null>(null);
+  const [setAside, setSetAside] = useState<SetAside | null>(null);
   const [problem, setProblem] = useState<string | null>(null);
   const [round, setRound] = useState(0);
 
@@ -35,8 +38,18 @@ export function useVenueTab(): VenueTab {
         alone = now.state === "alone";
         if (!live) return;
         setStatus(now);
-        if (alone) setCounters(null);
-        else setCounters(await venueCounters(localDateString()));
+        if (alone) {
+          setCounters(null);
+          setSetAside(null);
+        } else {
+          const [list, aside] = await Promise.all([
+            venueCounters(localDateString()),
+            venueSetAside(),
+          ]);
+          if (!live) return;
+          setCounters(list);
+          setSetAside(aside);
+        }
         if (live) setProblem(null);
       } catch (error) {
         if (live) setProblem(errorText(error));
@@ -53,9 +66,10 @@ export function useVenueTab(): VenueTab {
   const changed = useCallback((next: VenueStatus) => {
     setStatus(next);
     setCounters(null);
+    setSetAside(null);
     setProblem(null);
     setRound((r) => r + 1);
   }, []);
 
-  return { status, counters, problem, changed };
+  return { status, counters, setAside, problem, changed };
 }

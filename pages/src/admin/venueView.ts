@@ -34,7 +34,10 @@ export function waitingText(status: InVenue): string {
 }
 
 /** A counter's last contact: its time today, its date and time before, "never" without one. */
-export function lastContactText(counter: VenueCounter, now: Date = new Date()): string {
+export function lastContactText(
+  counter: Pick<VenueCounter, "lastContact">,
+  now: Date = new Date(),
+): string {
   if (counter.lastContact === null) return "never";
   const at = new Date(counter.lastContact);
   if (at.toDateString() === now.toDateString()) return clock(counter.lastContact);

@@ -15,4 +15,5 @@ export const browserVenue: Venue = {
   join: refused,
   leave: () => Promise.resolve({ state: "alone" }),
   counters: refused,
+  setAside: refused,
 };

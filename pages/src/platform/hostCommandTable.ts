@@ -46,5 +46,6 @@ export const hostCommandTable = [
   {"name":"venue_create","lane":"main","args":["host","port","database","user","password","counter"]},
   {"name":"venue_join","lane":"main","args":["host","port","database","user","password","counter","recoveryKey"]},
   {"name":"venue_leave","lane":"main","args":["force"]},
-  {"name":"venue_counters","lane":"main","args":["day"]}
+  {"name":"venue_counters","lane":"main","args":["day"]},
+  {"name":"venue_set_aside","lane":"main","args":[]}
 ] as const;

@@ -157,6 +157,18 @@ const replies: [HostCommand, good: unknown, read: unknown, bad: unknown][] = [
   ],
   ["venue_leave", { state: "alone" }, { state: "alone" }, null],
   [
+    "venue_set_aside",
+    {
+      total: 1,
+      rows: [{ counter: "G2", kind: "transaction", id: "t", day: "2026-12-16", noticed: 1, x: 0 }],
+    },
+    {
+      total: 1,
+      rows: [{ counter: "G2", kind: "transaction", id: "t", day: "2026-12-16", noticed: 1 }],
+    },
+    { total: 1, rows: [{ counter: "G2", kind: "transaction", id: "t", day: "2026-12-16" }] },
+  ],
+  [
     "venue_counters",
     {
       counters: [

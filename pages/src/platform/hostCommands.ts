@@ -62,6 +62,7 @@ const REPLIES = {
   venue_join: reply.venueStatus,
   venue_leave: reply.venueStatus,
   venue_counters: reply.venueCounters,
+  venue_set_aside: reply.setAside,
 } satisfies { [C in HostCommand]: reply.ReplyShape<unknown> };
 
 /** What a command's function resolves with. */

@@ -305,6 +305,43 @@ export const venueCounters = shape<VenueCounter[]>(
   },
 );
 
+/** A row the venue server kept aside: its id already held another record there. */
+export interface SetAsideRow {
+  /** The counter that sent it. */
+  counter: string;
+  kind: string;
+  id: string;
+  /** YYYY-MM-DD. */
+  day: string;
+  /** Milliseconds since 1970 of the moment the server found the clash. */
+  noticed: number;
+}
+
+/** The rows kept aside: how many in all, the newest of them. */
+export interface SetAside {
+  total: number;
+  rows: SetAsideRow[];
+}
+
+function setAsideRow(value: unknown): SetAsideRow | undefined {
+  if (!isObject(value)) return undefined;
+  const { counter, kind, id, day, noticed } = value;
+  if (!isText(counter) || !isText(kind) || !isText(id) || !isText(day) || !isCount(noticed)) {
+    return undefined;
+  }
+  return { counter, kind, id, day, noticed };
+}
+
+export const setAside = shape<SetAside>(
+  "the rows kept aside ({total, rows: [{counter, kind, id, day, noticed}]})",
+  (value) => {
+    if (!isObject(value) || !isCount(value.total) || !Array.isArray(value.rows)) return undefined;
+    const rows = value.rows.map(setAsideRow);
+    if (!rows.every((row): row is SetAsideRow => row !== undefined)) return undefined;
+    return { total: value.total, rows };
+  },
+);
+
 /** What save_sales_document answers. */
 export interface SalesDocumentReply {
   saved: boolean;

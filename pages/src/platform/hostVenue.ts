@@ -20,4 +20,5 @@ export const hostVenue: Venue = {
     hostCommands.venue_join({ ...serverArgs(server), counter, recoveryKey }),
   leave: (force) => hostCommands.venue_leave({ force: force ? "yes" : "" }),
   counters: (day) => hostCommands.venue_counters({ day }),
+  setAside: () => hostCommands.venue_set_aside(),
 };

@@ -24,4 +24,11 @@ export type {
   Printing,
   PrintOutcome,
 } from "./printing";
-export type { DataPaths, FolderMove, VenueCounter, VenueStatus } from "./hostReplies";
+export type {
+  DataPaths,
+  FolderMove,
+  SetAside,
+  SetAsideRow,
+  VenueCounter,
+  VenueStatus,
+} from "./hostReplies";

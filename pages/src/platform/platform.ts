@@ -7,7 +7,7 @@ import type { RecordRows } from "../store/rows";
 import { createBrowserPlatform } from "./browserPlatform";
 import { createDesktopPlatform } from "./desktopPlatform";
 import { hasHost } from "./hostBridge";
-import type { DataPaths, FolderMove, VenueCounter, VenueStatus } from "./hostReplies";
+import type { DataPaths, FolderMove, SetAside, VenueCounter, VenueStatus } from "./hostReplies";
 import type { Printing } from "./printing";
 
 /** A backup as the shelf lists it: its key and the moment it was made (ms; 0 when unknown). */
@@ -178,6 +178,8 @@ export interface Venue {
   leave(force: boolean): Promise<VenueStatus>;
   /** The venue's counters, with their tickets of the day (YYYY-MM-DD). */
   counters(day: string): Promise<VenueCounter[]>;
+  /** The rows the server kept aside because their id already held another record. */
+  setAside(): Promise<SetAside>;
 }
 
 export interface Platform {

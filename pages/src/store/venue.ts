@@ -2,7 +2,13 @@
 // hands the host's answer to the ticket numbers at once, so the next ticket carries the code
 // (or leaves it off) without asking again.
 
-import { platform, type VenueCounter, type VenueServer, type VenueStatus } from "../platform";
+import {
+  platform,
+  type SetAside,
+  type VenueCounter,
+  type VenueServer,
+  type VenueStatus,
+} from "../platform";
 import { emitChange } from "./changes";
 import { adoptVenueStatus } from "./counterCode";
 import { startDataKey } from "./dataKey";
@@ -62,6 +68,8 @@ export const leaveVenue = async (force: boolean): Promise<VenueStatus> =>
 
 export const venueCounters = (day: string): Promise<VenueCounter[]> =>
   platform().venue.counters(day);
+
+export const venueSetAside = (): Promise<SetAside> => platform().venue.setAside();
 
 /** Why this page reaches no venue server; null inside the desktop program. */
 export const venueUnreachable = (): string | null => platform().venue.unreachable;

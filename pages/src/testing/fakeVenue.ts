@@ -28,6 +28,8 @@ export interface FakeVenue {
   reachable: boolean;
   /** Every venue_counters day asked. */
   daysAsked: string[];
+  /** What venue_set_aside answers. */
+  setAside: { total: number; rows: Record<string, unknown>[] };
   /** Answers a venue command; undefined for any other command. */
   answer(command: string, args: Record<string, string>): Record<string, unknown> | undefined;
 }
@@ -48,6 +50,7 @@ export function createFakeVenue(): FakeVenue {
     waitingTickets: 0,
     reachable: true,
     daysAsked: [],
+    setAside: { total: 0, rows: [] },
     answer(command, args) {
       switch (command) {
         case "venue_status":
@@ -89,6 +92,9 @@ export function createFakeVenue(): FakeVenue {
               ...venue.others.map((other) => ({ ...other, thisCounter: false })),
             ],
           };
+        case "venue_set_aside":
+          if (!venue.reachable) throw "The venue server could not be reached: connection refused.";
+          return venue.setAside;
         default:
           return undefined;
       }
