@@ -374,10 +374,15 @@ export class WindowApp {
   /**
    * Waits for the GTK file chooser (folder picker or Save dialog) to open, types `path`
    * into its location field and accepts it: focus, Ctrl+L, the path, Return. Resolves when
-   * the dialog has closed.
+   * the dialog has closed, with the moments (performance.now) it was seen open and seen closed:
+   * what lies between is this automation's typing, not the program's work.
    */
-  async answerFileDialog(path: string, timeoutMs = 15_000): Promise<void> {
+  async answerFileDialog(
+    path: string,
+    timeoutMs = 15_000,
+  ): Promise<{ shownAt: number; closedAt: number }> {
     const dialog = await this.waitForFileDialog(timeoutMs);
+    const shownAt = performance.now();
     await this.xdotool("windowfocus", "--sync", dialog);
     await this.xdotool("key", "--clearmodifiers", "ctrl+l", "ctrl+a");
     await this.xdotool("type", "--delay", "2", path);
@@ -403,6 +408,7 @@ export class WindowApp {
       timeoutMs,
       0,
     );
+    return { shownAt, closedAt: performance.now() };
   }
 
   /** Waits for the GTK file chooser to open and closes it with Escape (a cancel). */

@@ -65,10 +65,14 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
 
   for (const format of ["pdf", "xlsx"] as const) {
     const target = join(app.folder, `year.${format}`);
-    const began = performance.now();
-    const { peakMiB, beforeMiB } = await peakDuring(pid, () => exportYear(app, format, target));
+    const {
+      result: times,
+      peakMiB,
+      beforeMiB,
+    } = await peakDuring(pid, () => exportYear(app, format, target));
     report(
-      `a year's ${format.toUpperCase()} (${format === "pdf" ? "host" : "worker"}, press to file saved, the Save dialog answered by automation): ${ms(performance.now() - began)}, ` +
+      `a year's ${format.toUpperCase()} (${format === "pdf" ? "host" : "worker"}, press to file saved, the Save dialog answered by automation): ${ms(times.wholeMs)}, ` +
+        `the program's part ${ms(times.wholeMs - times.dialogMs)} (the automation typing the path ${ms(times.dialogMs)}), ` +
         `program's processes ${beforeMiB.toFixed(0)} MiB before, peak ${peakMiB.toFixed(0)} MiB, ` +
         `file ${(statSync(target).size / 2 ** 20).toFixed(1)} MiB`,
     );
@@ -80,19 +84,25 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
   );
   await waitForText(app, "#report-breakdown-title", /^(Daily Analysis|Day Summary)/i, 300_000);
   const monthRuns: number[] = [];
+  const monthOwn: number[] = [];
   let monthPeak = 0;
   let monthBefore = 0;
   for (let run = 0; run < 3; run++) {
     const target = join(app.folder, `month-${run}.pdf`);
-    const began = performance.now();
-    const { peakMiB, beforeMiB } = await peakDuring(pid, () => exportYear(app, "pdf", target));
-    monthRuns.push(performance.now() - began);
+    const {
+      result: times,
+      peakMiB,
+      beforeMiB,
+    } = await peakDuring(pid, () => exportYear(app, "pdf", target));
+    monthRuns.push(times.wholeMs);
+    monthOwn.push(times.wholeMs - times.dialogMs);
     monthPeak = Math.max(monthPeak, peakMiB);
     monthBefore = beforeMiB;
   }
   report(
     `a month's PDF (host, press to file saved, the Save dialog answered by automation): ` +
       `median ${ms(median(monthRuns))} (min ${ms(Math.min(...monthRuns))}, 3 runs), ` +
+      `the program's part median ${ms(median(monthOwn))} (without the automation typing the path), ` +
       `program's processes ${monthBefore.toFixed(0)} MiB before, peak ${monthPeak.toFixed(0)} MiB`,
   );
 

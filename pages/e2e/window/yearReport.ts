@@ -69,19 +69,29 @@ export async function yearPaintMs(app: WindowApp): Promise<number> {
 }
 
 /** Presses the sales report's export and saves the file when the Save dialog asks. */
+/** An export's time, press to file saved, and the part the Save dialog's automation took. */
+export interface ExportTimes {
+  wholeMs: number;
+  /** From the dialog seen open to it seen closed: the path typed by xdotool. */
+  dialogMs: number;
+}
+
 export async function exportYear(
   app: WindowApp,
   format: "pdf" | "xlsx",
   target: string,
-): Promise<void> {
+): Promise<ExportTimes> {
   const button = format === "pdf" ? ".report-export-pdf" : ".report-export-xlsx";
+  const began = performance.now();
   await app.click(await app.waitForElement(button));
-  await app.answerFileDialog(target, 300_000);
+  const { shownAt, closedAt } = await app.answerFileDialog(target, 300_000);
   await waitUntil(
     "the export to end",
     async () => ((await app.findElements(".export-progress")).length === 0 ? true : undefined),
     60_000,
+    20,
   );
+  return { wholeMs: performance.now() - began, dialogMs: closedAt - shownAt };
 }
 
 export const targetIn = (app: WindowApp, name: string) => join(app.folder, name);
