@@ -7,6 +7,9 @@ import { adoptVenueStatus, counterCode } from "./counterCode";
 import { getReprints, getVoids, recordReprint, voidTicket } from "./ticketMistakes";
 import {
   addTransaction,
+  clearTransactions,
+  clearTransactionsAndSerials,
+  deleteTransaction,
   expectedTicketNumber,
   getTransactions,
   type NewTransaction,
@@ -92,4 +95,29 @@ describe("the counter's code in its ticket numbers", () => {
     expect(await counterCode()).toBe("G1");
     expect((await addTransaction(sale, NOW)).ticket_number).toBe("20261215-ZUVO-G1-001");
   });
+});
+
+describe("deleting tickets", () => {
+  it.each<[name: string, remove: (id: string) => Promise<void>]>([
+    ["Clear All", () => clearTransactions()],
+    ["a switch of the counting mode", () => clearTransactionsAndSerials()],
+    ["the delete of one ticket", (id) => deleteTransaction(id)],
+  ])(
+    "%s deletes on a counter alone, and is refused in a venue, keeping every ticket",
+    async (_name, remove) => {
+      host.venue.status = inVenue("G2");
+      const kept = await addTransaction(sale, NOW);
+      await expect(remove(kept.id)).rejects.toThrow(
+        /^Tickets are not deleted on counter G2 of a venue: .* leave the venue first/,
+      );
+      expect((await getTransactions()).map((t) => t.ticket_number)).toEqual([
+        "20261215-ZUVO-G2-001",
+      ]);
+      expect((await addTransaction(sale, NOW)).ticket_number).toBe("20261215-ZUVO-G2-002");
+
+      adoptVenueStatus({ state: "alone" });
+      await remove(kept.id);
+      expect((await getTransactions()).map((t) => t.id)).not.toContain(kept.id);
+    },
+  );
 });

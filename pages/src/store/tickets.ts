@@ -6,7 +6,7 @@ import { localDateString } from "./calendar";
 import { counterCode } from "./counterCode";
 import { closedDayError, closeHolding } from "./dayCloses";
 import { DAY_TOTAL_KIND, dayTotalPut, readDayTotal, VOID_KIND } from "./dayTotals";
-import { openRecord, queuedWrite, readRecordList, sealedPut, writeBatch } from "./recordIo";
+import { openRecord, queuedWrite, readRecordList, sealedPut } from "./recordIo";
 import { newRecordId, ticketDayOf } from "./recordPlaces";
 import { recordRows } from "./rowStore";
 import { isRowConflict, type DayRange, type RowWrite } from "./rows";
@@ -115,6 +115,7 @@ export function getTransactions(range?: DayRange): Promise<Transaction[]> {
  */
 export function deleteTransaction(id: string): Promise<void> {
   return queuedWrite("transaction", async (rows) => {
+    await refuseInVenue();
     for (let attempt = 1; ; attempt++) {
       const batch: RowWrite[] = [{ op: "delete", kind: "transaction", id }];
       const [body, voided] = await Promise.all([
@@ -156,10 +157,36 @@ const TICKET_KINDS: RowWrite[] = [
 
 /** Removes every ticket and the day totals; the daily counters stay, so numbering continues. */
 export function clearTransactions(): Promise<void> {
-  return writeBatch("transaction", TICKET_KINDS);
+  return queuedWrite("transaction", async (rows) => {
+    await refuseInVenue();
+    await rows.write(TICKET_KINDS);
+  });
 }
 
 /** Removes every ticket, the day totals and every daily counter; numbering starts at 001 again. */
 export function clearTransactionsAndSerials(): Promise<void> {
-  return writeBatch(undefined, [...TICKET_KINDS, { op: "clear", kind: "serial" }]);
+  return queuedWrite(undefined, async (rows) => {
+    await refuseInVenue();
+    await rows.write([...TICKET_KINDS, { op: "clear", kind: "serial" }]);
+  });
+}
+
+/**
+ * Deleting is for a counter alone. In a venue every counter and the server keep each ticket:
+ * a delete here would reach none of them, the books would differ, and numbering from 001
+ * again would repeat numbers the server holds.
+ */
+async function refuseInVenue(): Promise<void> {
+  let code: string | null;
+  try {
+    code = await counterCode();
+  } catch {
+    throw new Error(
+      "Nothing was deleted: whether this counter is one of a venue could not be read. Try again.",
+    );
+  }
+  if (code === null) return;
+  throw new Error(
+    `Tickets are not deleted on counter ${code} of a venue: every counter and the venue server keep each ticket, so a delete here would make the books differ. Void a ticket instead; to start afresh, leave the venue first (Admin → Counters).`,
+  );
 }
