@@ -1,0 +1,504 @@
+// Three counters of one venue, each a program of its own (duzov-command-pipe over a folder of
+// its own), sell at the same time against one PostgreSQL server while the server is stopped and
+// started, one counter is killed in the middle of a push, and the server is killed in the middle
+// of a transaction. At the end every counter holds the same rows, no ticket number is given
+// twice, and the venue's takings are the sum of what was sold.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "command_pipe_process.hpp"
+#include "keys/data_key.hpp"
+#include "keys/sealed_record.hpp"
+#include "postgres_server.hpp"
+#include "records/record_database.hpp"
+#include "venue/server_schema.hpp"
+#include "venue/sync_kinds.hpp"
+
+namespace duzov::testing {
+namespace {
+
+constexpr const char* kDay = "2026-12-16";
+constexpr const char* kSerialId = "20261216";
+
+// The seed of the run: DUZOV_VENUE_SEED replays one; otherwise a new one, printed.
+unsigned runSeed() {
+  if (const char* given = std::getenv("DUZOV_VENUE_SEED")) {
+    return static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+  }
+  return std::random_device{}();
+}
+
+// The time a counter's clock shows: the venue's morning, set `offset` wrong, moving on with
+// the run.
+std::string clockText(std::chrono::steady_clock::time_point start, std::chrono::minutes offset) {
+  const auto morning =
+      std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours(10);
+  const auto shown = morning + offset +
+                     std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - start);
+  const auto ms = std::chrono::time_point_cast<std::chrono::milliseconds>(shown);
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(ms));
+  std::tm parts{};
+  ::gmtime_r(&seconds, &parts);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+  const auto millis = ms.time_since_epoch().count() % 1000;
+  char full[48];
+  std::snprintf(full, sizeof full, "%s.%03dZ", text, static_cast<int>(millis));
+  return full;
+}
+
+// One counter of the venue: its folder, its program, and what the test sold on it.
+struct Counter {
+  std::string code;
+  std::chrono::minutes clockOffset{0};
+  TemporaryFolder folder;
+  std::unique_ptr<CommandPipeProcess> process;
+  DataKey key;
+  int serial = 0;                           // the number of its last ticket of the day
+  std::optional<std::string> serialBody;    // the serial row it stored last, sealed
+  std::map<std::string, std::string> sold;  // ticket id -> the ticket's plain text
+  std::int64_t takings = 0;
+
+  std::filesystem::path exeDir() const { return folder.path() / "app"; }
+  std::filesystem::path recordFile() const { return exeDir() / "data" / "morvane-records.db"; }
+};
+
+// A sale as the counter's page writes it: the day's serial, guarded by the body it read, and
+// the ticket numbered from it, both sealed under the venue's key, in one batch.
+struct Sale {
+  json batch;
+  std::string id;
+  std::string plain;
+  std::string serialBody;
+  std::int64_t amount = 0;
+};
+
+class VenueCounterProcessesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A write to a killed counter's pipe fails with EPIPE instead of ending the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    Result<PostgresServer*> started = sharedPostgres();
+    ASSERT_TRUE(started.ok()) << started.error();
+    server = started.value();
+    Result<VenueSettings> venue = server->emptyVenue("");
+    ASSERT_TRUE(venue.ok()) << venue.error();
+    settings = venue.value();
+  }
+
+  void TearDown() override {
+    // The server comes back whatever a failed run left it as, for the next test.
+    if (serverDown) {
+      if (!server->startAgain().ok()) ADD_FAILURE() << "the server did not start again";
+    }
+  }
+
+  void startProcess(Counter& counter) {
+    counter.process = std::make_unique<CommandPipeProcess>(DUZOV_COMMAND_PIPE, counter.exeDir());
+  }
+
+  json connection(const std::string& code) const {
+    return json{{"host", settings.host},         {"port", settings.port},
+                {"database", settings.database}, {"user", settings.user},
+                {"password", settings.password}, {"counter", code}};
+  }
+
+  // G1 makes the venue; the others join it with its recovery key; each learns the venue's key.
+  void makeVenue(std::mt19937& random) {
+    for (const char* code : {"G1", "G2", "G3"}) {
+      auto counter = std::make_unique<Counter>();
+      counter->code = code;
+      // Up to ten minutes either way: the counters' clocks were never set from one source.
+      counter->clockOffset = std::chrono::minutes(static_cast<int>(random() % 21) - 10);
+      startProcess(*counter);
+      counters.push_back(std::move(counter));
+    }
+    Result<json> made = counters[0]->process->call("venue_create", connection("G1"));
+    ASSERT_TRUE(made.ok()) << made.error();
+    Result<json> recovery = counters[0]->process->call("data_key_recovery");
+    ASSERT_TRUE(recovery.ok()) << recovery.error();
+    for (std::size_t c = 1; c < counters.size(); ++c) {
+      json args = connection(counters[c]->code);
+      args["recoveryKey"] = recovery.value();
+      Result<json> joined = counters[c]->process->call("venue_join", args);
+      ASSERT_TRUE(joined.ok()) << joined.error();
+    }
+    for (auto& counter : counters) {
+      Result<json> key = counter->process->call("data_key");
+      ASSERT_TRUE(key.ok()) << key.error();
+      Result<DataKey> parsed = dataKeyFromBase64(key.value().get<std::string>());
+      ASSERT_TRUE(parsed.ok()) << parsed.error();
+      counter->key = parsed.value();
+    }
+    EXPECT_EQ(counters[1]->key, counters[0]->key);
+    EXPECT_EQ(counters[2]->key, counters[0]->key);
+  }
+
+  Sale nextSale(Counter& counter, std::mt19937& random) {
+    const int number = counter.serial + 1;
+    char serialText[16];
+    std::snprintf(serialText, sizeof serialText, "%03d", number);
+    const std::string ticketNumber =
+        std::string(kSerialId) + "-ZUVO-" + counter.code + "-" + serialText;
+    char id[40];
+    std::snprintf(id, sizeof id, "%08x%08x%08x", static_cast<unsigned>(random()),
+                  static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+    const int members = 1 + static_cast<int>(random() % 6);
+    const int price = 50 + 10 * static_cast<int>(random() % 20);
+    const std::string created = clockText(start, counter.clockOffset);
+    const json ticket{{"ticket_number", ticketNumber},
+                      {"transaction_date", kDay},
+                      {"member_count", members},
+                      {"member_price", price},
+                      {"total_amount", members * price},
+                      {"currency", "INR"},
+                      {"payment_method", "cash"},
+                      {"notes", nullptr},
+                      {"id", id},
+                      {"total_persons", members},
+                      {"created_at", created}};
+    Sale sale;
+    sale.id = id;
+    sale.plain = ticket.dump();
+    sale.amount = members * price;
+    sale.serialBody = sealRecord(counter.key, "serial", kSerialId, std::to_string(number)).value();
+    json serialPut{{"op", "put"}, {"kind", "serial"}, {"id", kSerialId},
+                   {"day", kDay}, {"created", ""},    {"body", sale.serialBody}};
+    serialPut["expect"] = counter.serialBody ? json(*counter.serialBody) : json(nullptr);
+    const json ticketPut{
+        {"op", "put"},
+        {"kind", "transaction"},
+        {"id", sale.id},
+        {"day", kDay},
+        {"created", created},
+        {"body", sealRecord(counter.key, "transaction", sale.id, sale.plain).value()}};
+    sale.batch = json::array({serialPut, ticketPut});
+    return sale;
+  }
+
+  // Some of `selling` each sell up to three tickets, their writes sent before any answer is
+  // read, so the counters write (and push) at the same time. Each write must be answered once,
+  // successfully: a sale never waits on the server.
+  void sellRound(std::mt19937& random, const std::vector<Counter*>& selling) {
+    std::vector<std::pair<Counter*, std::vector<Sale>>> sent;
+    for (Counter* counter : selling) {
+      const int count = static_cast<int>(random() % 4);
+      if (count == 0) continue;
+      std::vector<Sale> sales;
+      for (int i = 0; i < count; ++i) {
+        Sale sale = nextSale(*counter, random);
+        counter->process->send("record_write", {{"batch", sale.batch.dump()}});
+        // The next sale guards its serial with this one's, as the page does.
+        counter->serial += 1;
+        counter->serialBody = sale.serialBody;
+        sales.push_back(std::move(sale));
+      }
+      sent.emplace_back(counter, std::move(sales));
+    }
+    std::shuffle(sent.begin(), sent.end(), random);
+    for (auto& [counter, sales] : sent) {
+      for (const Sale& sale : sales) {
+        Result<json> written = counter->process->reply();
+        ASSERT_TRUE(written.ok()) << counter->code << ": " << written.error();
+        counter->sold.emplace(sale.id, sale.plain);
+        counter->takings += sale.amount;
+      }
+    }
+  }
+
+  void sellFor(std::mt19937& random, int rounds, const std::vector<Counter*>& selling) {
+    for (int round = 0; round < rounds && !::testing::Test::HasFatalFailure(); ++round) {
+      sellRound(random, selling);
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+    }
+  }
+
+  std::vector<Counter*> all() const {
+    std::vector<Counter*> list;
+    for (const auto& counter : counters) list.push_back(counter.get());
+    return list;
+  }
+  std::vector<Counter*> allBut(const Counter* left) const {
+    std::vector<Counter*> list = all();
+    list.erase(std::find(list.begin(), list.end(), left));
+    return list;
+  }
+
+  std::unique_ptr<PgConnection> admin() {
+    Result<std::unique_ptr<PgConnection>> opened = PgConnection::open(settings, 10);
+    if (!opened) throw std::runtime_error(opened.error());
+    return std::move(opened).value();
+  }
+
+  // Asks `counter` for venue_status until `wanted` holds, for up to a minute and a half (a
+  // worker waits up to 30 s between tries while the server is away).
+  void statusWhen(Counter& counter, const std::function<bool(const json&)>& wanted) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    json status;
+    while (std::chrono::steady_clock::now() < until) {
+      Result<json> now = counter.process->call("venue_status");
+      ASSERT_TRUE(now.ok()) << now.error();
+      status = now.value();
+      if (wanted(status)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    FAIL() << counter.code
+           << "'s venue_status never came to what the test waits for: " << status.dump();
+  }
+
+  // Whether a session of the server waits on `event` ("advisory", "transactionid").
+  bool sessionWaitsOn(PgConnection& watcher, const std::string& event) {
+    Result<PgRows> waiting = watcher.query(
+        "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND wait_event = "
+        "$1",
+        {pgText(event)});
+    return waiting.ok() && waiting.value().at(0).at(0) != "0";
+  }
+
+  void waitForSession(PgConnection& watcher, const std::string& event) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!sessionWaitsOn(watcher, event)) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until) << "no session came to wait on " << event;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  // Leaves `victim` in the middle of a push: its transaction has taken the venue's push lock and
+  // inserted the first rows of a batch of many, and waits on a row of the same number that the
+  // returned connection inserted and holds uncommitted. Every other counter's push waits
+  // behind it.
+  std::unique_ptr<PgConnection> stopMidPush(Counter& victim, std::mt19937& random) {
+    statusWhen(victim,
+               [](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
+    std::unique_ptr<PgConnection> gate = admin();
+    EXPECT_TRUE(gate->execute("BEGIN").ok());
+    EXPECT_TRUE(
+        gate->query("SELECT pg_advisory_xact_lock($1)", {pgText(std::to_string(kVenuePushLock))})
+            .ok());
+    // Nothing of the victim waits and no push runs: its next numbers follow the server's last.
+    Result<PgRows> last =
+        gate->query("SELECT last_seq FROM venue_counters WHERE code = $1", {pgText(victim.code)});
+    EXPECT_TRUE(last.ok());
+    const std::int64_t lastSeq = last.ok() ? std::stoll(last.value().at(0).at(0)) : 0;
+    const int many = 8 + static_cast<int>(random() % 12);
+    std::unique_ptr<PgConnection> blocker = admin();
+    EXPECT_TRUE(blocker->execute("BEGIN").ok());
+    Result<PgRows> held = blocker->query(
+        "INSERT INTO venue_rows(counter, counter_seq, kind, id, day, created, body) "
+        "VALUES ($1, $2::bigint, 'transaction', 'held by the test', $3, '', '\\x00')",
+        {pgText(victim.code), pgText(std::to_string(lastSeq + many)), pgText(kDay)});
+    EXPECT_TRUE(held.ok()) << (held.ok() ? "" : held.error());
+    // The sales queue up behind the push lock, so the push that meets the held number carries
+    // the rows before it too.
+    // (Only tickets are shared here, so the counter's numbers are its serials.)
+    while (victim.serial < static_cast<int>(lastSeq) + many) sellRound(random, {&victim});
+    EXPECT_TRUE(gate->execute("ROLLBACK").ok());
+    waitForSession(*gate, "transactionid");
+    return blocker;
+  }
+
+  // The rows of the shared kinds a counter's database holds, as kind, id, body, sorted.
+  static std::vector<std::array<std::string, 3>> sharedRows(const Counter& counter) {
+    std::vector<std::array<std::string, 3>> rows;
+    Result<std::unique_ptr<SqliteConnection>> opened =
+        SqliteConnection::open(counter.recordFile(), SqliteConnection::Mode::readOnly);
+    if (!opened) {
+      ADD_FAILURE() << opened.error();
+      return rows;
+    }
+    std::string kinds;
+    for (const std::string_view kind : sharedKinds()) {
+      kinds += std::string(kinds.empty() ? "'" : ",'") + std::string(kind) + "'";
+    }
+    Result<SqliteStatement> select = opened.value()->prepare(
+        "SELECT kind, id, body FROM records WHERE kind IN (" + kinds + ") ORDER BY kind, id");
+    if (!select) {
+      ADD_FAILURE() << select.error();
+      return rows;
+    }
+    for (;;) {
+      Result<bool> row = select.value().step();
+      if (!row) ADD_FAILURE() << row.error();
+      if (!row || !row.value()) break;
+      rows.push_back({select.value().columnText(0), select.value().columnText(1),
+                      columnBody(select.value(), 2)});
+    }
+    return rows;
+  }
+
+  static std::size_t digest(const std::vector<std::array<std::string, 3>>& rows) {
+    std::string all;
+    for (const auto& row : rows) all += row[0] + '\n' + row[1] + '\n' + row[2] + '\n';
+    return std::hash<std::string>{}(all);
+  }
+
+  std::size_t ticketsSold() const {
+    std::size_t total = 0;
+    for (const auto& counter : counters) total += counter->sold.size();
+    return total;
+  }
+
+  // Waits until every counter holds every ticket sold and the same rows as the others.
+  void waitForOneSetOfBooks() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+      std::set<std::size_t> digests;
+      bool complete = true;
+      for (const auto& counter : counters) {
+        const auto rows = sharedRows(*counter);
+        digests.insert(digest(rows));
+        complete = complete && rows.size() == ticketsSold();
+      }
+      if (complete && digests.size() == 1) return;
+      ASSERT_LT(std::chrono::steady_clock::now(), until)
+          << "the counters did not come to hold the same " << ticketsSold() << " tickets";
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+
+  PostgresServer* server = nullptr;
+  VenueSettings settings;
+  bool serverDown = false;
+  std::vector<std::unique_ptr<Counter>> counters;
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfBooks) {
+  const unsigned seed = runSeed();
+  std::cout << "venue counter processes: DUZOV_VENUE_SEED=" << seed << "\n";
+  SCOPED_TRACE("DUZOV_VENUE_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
+  ASSERT_NO_FATAL_FAILURE(makeVenue(random));
+  const auto pick = [&]() -> Counter& { return *counters[random() % counters.size()]; };
+
+  // The failures come in an order of the seed's, with the counters selling between them.
+  std::vector<std::function<void()>> failures{
+      // The server is stopped for a while and started again.
+      [&] {
+        ASSERT_TRUE(server->stop("fast").ok());
+        serverDown = true;
+        sellFor(random, 10, all());
+        ASSERT_TRUE(server->startAgain().ok());
+        serverDown = false;
+      },
+      // A counter is killed in the middle of a push, the others sell on, and it starts again
+      // from its folder and sells on too.
+      [&] {
+        Counter& victim = pick();
+        std::unique_ptr<PgConnection> blocker = stopMidPush(victim, random);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        victim.process->kill();
+        EXPECT_TRUE(blocker->execute("ROLLBACK").ok());
+        blocker.reset();
+        sellFor(random, 8, allBut(&victim));
+        startProcess(victim);
+      },
+      // The server is killed while pushes are open: one in the middle of its rows, the others
+      // waiting for the push lock.
+      [&] {
+        Counter& inserting = pick();
+        std::unique_ptr<PgConnection> blocker = stopMidPush(inserting, random);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        std::unique_ptr<PgConnection> watcher = admin();
+        for (int round = 0; round < 100 && !sessionWaitsOn(*watcher, "advisory"); ++round) {
+          sellRound(random, allBut(&inserting));
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(sessionWaitsOn(*watcher, "advisory")) << "no other push waits";
+        watcher.reset();
+        ASSERT_TRUE(server->stop("immediate").ok());
+        serverDown = true;
+        blocker.reset();
+        sellFor(random, 6, all());
+        ASSERT_TRUE(server->startAgain().ok());
+        serverDown = false;
+      },
+  };
+  std::shuffle(failures.begin(), failures.end(), random);
+  sellFor(random, 10, all());
+  for (const auto& failure : failures) {
+    ASSERT_NO_FATAL_FAILURE(failure());
+    sellFor(random, 10, all());
+  }
+  ASSERT_FALSE(HasFatalFailure());
+
+  ASSERT_NO_FATAL_FAILURE(waitForOneSetOfBooks());
+  for (const auto& counter : counters) {
+    statusWhen(*counter,
+               [](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
+  }
+
+  // Every counter holds every ticket exactly as its counter sold it, under a number no other
+  // ticket has, and the venue's takings are the sum of the sales.
+  std::map<std::string, std::string> sold;
+  std::int64_t takings = 0;
+  for (const auto& counter : counters) {
+    sold.insert(counter->sold.begin(), counter->sold.end());
+    takings += counter->takings;
+  }
+  ASSERT_EQ(sold.size(), ticketsSold()) << "the test gave an id twice";
+  for (const auto& counter : counters) {
+    SCOPED_TRACE(counter->code);
+    std::set<std::string> numbers;
+    std::int64_t held = 0;
+    std::size_t tickets = 0;
+    for (const auto& [kind, id, body] : sharedRows(*counter)) {
+      ASSERT_EQ(kind, "transaction");
+      Result<std::string> plain = openRecord(counter->key, kind, id, body);
+      ASSERT_TRUE(plain.ok()) << plain.error();
+      const auto given = sold.find(id);
+      ASSERT_NE(given, sold.end()) << "a ticket nobody sold: " << plain.value();
+      EXPECT_EQ(plain.value(), given->second) << id;
+      const json ticket = json::parse(plain.value());
+      EXPECT_TRUE(numbers.insert(ticket["ticket_number"].get<std::string>()).second)
+          << ticket["ticket_number"] << " twice";
+      held += ticket["total_amount"].get<std::int64_t>();
+      ++tickets;
+    }
+    EXPECT_EQ(tickets, sold.size());
+    EXPECT_EQ(held, takings);
+  }
+
+  // The server took each ticket once and set nothing aside; its count of each counter's
+  // tickets is what that counter sold.
+  std::unique_ptr<PgConnection> watcher = admin();
+  Result<PgRows> rows = watcher->query(
+      "SELECT count(*), count(DISTINCT id) FROM venue_rows WHERE kind = 'transaction'");
+  ASSERT_TRUE(rows.ok()) << rows.error();
+  EXPECT_EQ(rows.value()[0][0], std::to_string(sold.size()));
+  EXPECT_EQ(rows.value()[0][1], std::to_string(sold.size()));
+  Result<PgRows> aside = watcher->query("SELECT count(*) FROM venue_conflicts");
+  ASSERT_TRUE(aside.ok()) << aside.error();
+  EXPECT_EQ(aside.value()[0][0], "0");
+  Result<json> perCounter = counters[0]->process->call("venue_counters", {{"day", kDay}});
+  ASSERT_TRUE(perCounter.ok()) << perCounter.error();
+  for (const json& listed : perCounter.value()["counters"]) {
+    const auto counter = std::find_if(counters.begin(), counters.end(), [&](const auto& c) {
+      return c->code == listed["counter"].get<std::string>();
+    });
+    ASSERT_NE(counter, counters.end()) << listed.dump();
+    EXPECT_EQ(listed["tickets"], (*counter)->sold.size()) << listed.dump();
+  }
+
+  // Each program answered every write once and ends cleanly when its input ends.
+  for (const auto& counter : counters) {
+    const CommandPipeProcess::Ending ending = counter->process->finish();
+    EXPECT_EQ(ending.extraLines, "") << counter->code;
+    EXPECT_EQ(ending.exitStatus, 0) << counter->code << ": " << counter->process->log();
+  }
+}
+
+}  // namespace
+}  // namespace duzov::testing
