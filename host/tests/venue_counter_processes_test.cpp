@@ -172,7 +172,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
     Sale sale;
     sale.id = id;
     sale.plain = ticket.dump();
-    sale.amount = members * price;
+    sale.amount = static_cast<std::int64_t>(members) * price;
     sale.serialBody = sealRecord(counter.key, "serial", kSerialId, std::to_string(number)).value();
     json serialPut{{"op", "put"}, {"kind", "serial"}, {"id", kSerialId},
                    {"day", kDay}, {"created", ""},    {"body", sale.serialBody}};
@@ -227,6 +227,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
 
   std::vector<Counter*> all() const {
     std::vector<Counter*> list;
+    list.reserve(counters.size());
     for (const auto& counter : counters) list.push_back(counter.get());
     return list;
   }
@@ -307,6 +308,47 @@ class VenueCounterProcessesTest : public ::testing::Test {
     EXPECT_TRUE(gate->execute("ROLLBACK").ok());
     waitForSession(*gate, "transactionid");
     return blocker;
+  }
+
+  // Kills `victim` after the server took a push of its rows and before the counter noted it
+  // (the test holds the counter's database meanwhile): started again, the counter delivers the
+  // same batch a second time.
+  void killBeforeThePushIsNoted(Counter& victim, std::mt19937& random) {
+    statusWhen(victim,
+               [](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
+    std::unique_ptr<PgConnection> gate = admin();
+    ASSERT_TRUE(gate->execute("BEGIN").ok());
+    ASSERT_TRUE(
+        gate->query("SELECT pg_advisory_xact_lock($1)", {pgText(std::to_string(kVenuePushLock))})
+            .ok());
+    const auto lastSeq = [&]() -> std::int64_t {
+      Result<PgRows> last =
+          gate->query("SELECT last_seq FROM venue_counters WHERE code = $1", {pgText(victim.code)});
+      return last.ok() ? std::stoll(last.value().at(0).at(0)) : -1;
+    };
+    const std::int64_t before = lastSeq();
+    const int many = 3 + static_cast<int>(random() % 10);
+    while (victim.serial < static_cast<int>(before) + many) sellRound(random, {&victim});
+    Result<std::unique_ptr<SqliteConnection>> held =
+        SqliteConnection::open(victim.recordFile(), SqliteConnection::Mode::readWrite);
+    ASSERT_TRUE(held.ok()) << held.error();
+    ASSERT_TRUE(held.value()->execute("BEGIN IMMEDIATE").ok());
+    ASSERT_TRUE(gate->execute("ROLLBACK").ok());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::int64_t taken = before;
+    while ((taken = lastSeq()) == before) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until) << "the server never took the push";
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Result<std::int64_t> unnoted = held.value()->queryInteger(
+        "SELECT count(*) FROM venue_outbox WHERE seq <= " + std::to_string(taken));
+    ASSERT_TRUE(unnoted.ok()) << unnoted.error();
+    EXPECT_EQ(unnoted.value(), taken - before) << "the rows the server took still wait here";
+    victim.process->kill();
+    ASSERT_TRUE(held.value()->execute("ROLLBACK").ok());
+    held.value().reset();
+    sellFor(random, 4, allBut(&victim));
+    startProcess(victim);
   }
 
   // The rows of the shared kinds a counter's database holds, as kind, id, body, sorted.
@@ -405,6 +447,9 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
         sellFor(random, 8, allBut(&victim));
         startProcess(victim);
       },
+      // A counter is killed after the server took its push, before it noted so, and delivers
+      // the same batch again when it starts.
+      [&] { killBeforeThePushIsNoted(pick(), random); },
       // The server is killed while pushes are open: one in the middle of its rows, the others
       // waiting for the push lock.
       [&] {
