@@ -38,6 +38,13 @@ unsigned runSeed() {
   return std::random_device{}();
 }
 
+// How many times the failures come, each time in another order: DUZOV_VENUE_PASSES (make soak
+// runs more than make test's one).
+int failurePasses() {
+  const char* given = std::getenv("DUZOV_VENUE_PASSES");
+  return given != nullptr ? std::max(1, std::atoi(given)) : 1;
+}
+
 // The time a counter's clock shows: the venue's morning, set `offset` wrong, moving on with
 // the run.
 std::string clockText(std::chrono::steady_clock::time_point start, std::chrono::minutes offset) {
@@ -271,7 +278,8 @@ class VenueCounterProcessesTest : public ::testing::Test {
   void waitForSession(PgConnection& watcher, const std::string& event) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!sessionWaitsOn(watcher, event)) {
-      ASSERT_LT(std::chrono::steady_clock::now(), until) << "no session came to wait on " << event;
+      ASSERT_TRUE(std::chrono::steady_clock::now() < until)
+          << "no session came to wait on " << event;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
@@ -337,7 +345,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::int64_t taken = before;
     while ((taken = lastSeq()) == before) {
-      ASSERT_LT(std::chrono::steady_clock::now(), until) << "the server never took the push";
+      ASSERT_TRUE(std::chrono::steady_clock::now() < until) << "the server never took the push";
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Result<std::int64_t> unnoted = held.value()->queryInteger(
@@ -398,14 +406,17 @@ class VenueCounterProcessesTest : public ::testing::Test {
     for (;;) {
       std::set<std::size_t> digests;
       bool complete = true;
+      std::string held;
       for (const auto& counter : counters) {
         const auto rows = sharedRows(*counter);
         digests.insert(digest(rows));
         complete = complete && rows.size() == ticketsSold();
+        held += " " + counter->code + " holds " + std::to_string(rows.size()) + ";";
       }
       if (complete && digests.size() == 1) return;
-      ASSERT_LT(std::chrono::steady_clock::now(), until)
-          << "the counters did not come to hold the same " << ticketsSold() << " tickets";
+      ASSERT_TRUE(std::chrono::steady_clock::now() < until)
+          << "the counters did not come to hold the same " << ticketsSold() << " tickets:" << held
+          << " " << digests.size() << " different sets of rows";
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   }
@@ -471,13 +482,16 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
         serverDown = false;
       },
   };
-  std::shuffle(failures.begin(), failures.end(), random);
   sellFor(random, 10, all());
-  for (const auto& failure : failures) {
-    ASSERT_NO_FATAL_FAILURE(failure());
-    sellFor(random, 10, all());
+  for (int pass = 0; pass < failurePasses(); ++pass) {
+    std::shuffle(failures.begin(), failures.end(), random);
+    for (const auto& failure : failures) {
+      ASSERT_NO_FATAL_FAILURE(failure());
+      sellFor(random, 10, all());
+    }
   }
   ASSERT_FALSE(HasFatalFailure());
+  std::cout << "venue counter processes: " << ticketsSold() << " tickets sold\n";
 
   ASSERT_NO_FATAL_FAILURE(waitForOneSetOfBooks());
   for (const auto& counter : counters) {
