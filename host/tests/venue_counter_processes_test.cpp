@@ -127,8 +127,12 @@ class VenueCounterProcessesTest : public ::testing::Test {
     for (const char* code : {"G1", "G2", "G3"}) {
       auto counter = std::make_unique<Counter>();
       counter->code = code;
-      // Up to ten minutes either way: the counters' clocks were never set from one source.
-      counter->clockOffset = std::chrono::minutes(static_cast<int>(random() % 21) - 10);
+      // The counters' clocks were never set from one source: G2's runs minutes ahead of
+      // G1's, G3's minutes behind.
+      const int apart = 3 + static_cast<int>(random() % 5);
+      counter->clockOffset = std::chrono::minutes(counters.empty()       ? 0
+                                                  : counters.size() == 1 ? apart
+                                                                         : -apart);
       startProcess(*counter);
       counters.push_back(std::move(counter));
     }
@@ -195,13 +199,13 @@ class VenueCounterProcessesTest : public ::testing::Test {
     return sale;
   }
 
-  // Some of `selling` each sell up to three tickets, their writes sent before any answer is
-  // read, so the counters write (and push) at the same time. Each write must be answered once,
-  // successfully: a sale never waits on the server.
-  void sellRound(std::mt19937& random, const std::vector<Counter*>& selling) {
+  // Some of `selling` each sell up to three tickets (each at least `least`), their writes sent
+  // before any answer is read, so the counters write (and push) at the same time. Each write must
+  // be answered once, successfully: a sale never waits on the server.
+  void sellRound(std::mt19937& random, const std::vector<Counter*>& selling, int least = 0) {
     std::vector<std::pair<Counter*, std::vector<Sale>>> sent;
     for (Counter* counter : selling) {
-      const int count = static_cast<int>(random() % 4);
+      const int count = least + static_cast<int>(random() % (4 - least));
       if (count == 0) continue;
       std::vector<Sale> sales;
       for (int i = 0; i < count; ++i) {
@@ -359,9 +363,13 @@ class VenueCounterProcessesTest : public ::testing::Test {
     startProcess(victim);
   }
 
-  // The rows of the shared kinds a counter's database holds, as kind, id, body, sorted.
-  static std::vector<std::array<std::string, 3>> sharedRows(const Counter& counter) {
-    std::vector<std::array<std::string, 3>> rows;
+  struct HeldRow {
+    std::string kind, id, day, created, body;
+  };
+
+  // The rows of the shared kinds a counter's database holds, by kind and id.
+  static std::vector<HeldRow> sharedRows(const Counter& counter) {
+    std::vector<HeldRow> rows;
     Result<std::unique_ptr<SqliteConnection>> opened =
         SqliteConnection::open(counter.recordFile(), SqliteConnection::Mode::readOnly);
     if (!opened) {
@@ -372,8 +380,9 @@ class VenueCounterProcessesTest : public ::testing::Test {
     for (const std::string_view kind : sharedKinds()) {
       kinds += std::string(kinds.empty() ? "'" : ",'") + std::string(kind) + "'";
     }
-    Result<SqliteStatement> select = opened.value()->prepare(
-        "SELECT kind, id, body FROM records WHERE kind IN (" + kinds + ") ORDER BY kind, id");
+    Result<SqliteStatement> select =
+        opened.value()->prepare("SELECT kind, id, day, created, body FROM records WHERE kind IN (" +
+                                kinds + ") ORDER BY kind, id");
     if (!select) {
       ADD_FAILURE() << select.error();
       return rows;
@@ -382,15 +391,19 @@ class VenueCounterProcessesTest : public ::testing::Test {
       Result<bool> row = select.value().step();
       if (!row) ADD_FAILURE() << row.error();
       if (!row || !row.value()) break;
-      rows.push_back({select.value().columnText(0), select.value().columnText(1),
-                      columnBody(select.value(), 2)});
+      SqliteStatement& found = select.value();
+      rows.push_back({found.columnText(0), found.columnText(1), found.columnText(2),
+                      found.columnText(3), columnBody(found, 4)});
     }
     return rows;
   }
 
-  static std::size_t digest(const std::vector<std::array<std::string, 3>>& rows) {
+  static std::size_t digest(const std::vector<HeldRow>& rows) {
     std::string all;
-    for (const auto& row : rows) all += row[0] + '\n' + row[1] + '\n' + row[2] + '\n';
+    for (const HeldRow& row : rows) {
+      all +=
+          row.kind + '\n' + row.id + '\n' + row.day + '\n' + row.created + '\n' + row.body + '\n';
+    }
     return std::hash<std::string>{}(all);
   }
 
@@ -467,12 +480,9 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
         Counter& inserting = pick();
         std::unique_ptr<PgConnection> blocker = stopMidPush(inserting, random);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        sellRound(random, allBut(&inserting), 1);
         std::unique_ptr<PgConnection> watcher = admin();
-        for (int round = 0; round < 100 && !sessionWaitsOn(*watcher, "advisory"); ++round) {
-          sellRound(random, allBut(&inserting));
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_TRUE(sessionWaitsOn(*watcher, "advisory")) << "no other push waits";
+        ASSERT_NO_FATAL_FAILURE(waitForSession(*watcher, "advisory"));
         watcher.reset();
         ASSERT_TRUE(server->stop("immediate").ok());
         serverDown = true;
@@ -513,14 +523,17 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
     std::set<std::string> numbers;
     std::int64_t held = 0;
     std::size_t tickets = 0;
-    for (const auto& [kind, id, body] : sharedRows(*counter)) {
-      ASSERT_EQ(kind, "transaction");
-      Result<std::string> plain = openRecord(counter->key, kind, id, body);
+    for (const HeldRow& row : sharedRows(*counter)) {
+      ASSERT_EQ(row.kind, "transaction");
+      Result<std::string> plain = openRecord(counter->key, row.kind, row.id, row.body);
       ASSERT_TRUE(plain.ok()) << plain.error();
-      const auto given = sold.find(id);
+      const auto given = sold.find(row.id);
       ASSERT_NE(given, sold.end()) << "a ticket nobody sold: " << plain.value();
-      EXPECT_EQ(plain.value(), given->second) << id;
+      EXPECT_EQ(plain.value(), given->second) << row.id;
       const json ticket = json::parse(plain.value());
+      // The row keeps the time of the counter that sold it, whatever this counter's clock says.
+      EXPECT_EQ(row.created, ticket["created_at"].get<std::string>()) << row.id;
+      EXPECT_EQ(row.day, kDay) << row.id;
       EXPECT_TRUE(numbers.insert(ticket["ticket_number"].get<std::string>()).second)
           << ticket["ticket_number"] << " twice";
       held += ticket["total_amount"].get<std::int64_t>();
