@@ -42,7 +42,7 @@ unsigned runSeed() {
 // runs more than make test's one).
 int failurePasses() {
   const char* given = std::getenv("DUZOV_VENUE_PASSES");
-  return given != nullptr ? std::max(1, std::atoi(given)) : 1;
+  return given != nullptr ? std::max(1, static_cast<int>(std::strtol(given, nullptr, 10))) : 1;
 }
 
 // The time a counter's clock shows: the venue's morning, set `offset` wrong, moving on with
@@ -288,10 +288,10 @@ class VenueCounterProcessesTest : public ::testing::Test {
     }
   }
 
-  // Leaves `victim` in the middle of a push: its transaction has taken the venue's push lock and
-  // inserted the first rows of a batch of many, and waits on a row of the same number that the
-  // returned connection inserted and holds uncommitted. Every other counter's push waits
-  // behind it.
+  // Leaves `victim` in the middle of a push: its transaction holds the venue's push lock and
+  // waits inside the insert of its batch, on a number of its own that the returned connection
+  // inserted and holds uncommitted (the batch's rows before that number are in, those after it
+  // not yet). Every other counter's push waits behind it.
   std::unique_ptr<PgConnection> stopMidPush(Counter& victim, std::mt19937& random) {
     statusWhen(victim,
                [](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
@@ -314,8 +314,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
         {pgText(victim.code), pgText(std::to_string(lastSeq + many)), pgText(kDay)});
     EXPECT_TRUE(held.ok()) << (held.ok() ? "" : held.error());
     // The sales queue up behind the push lock, so the push that meets the held number carries
-    // the rows before it too.
-    // (Only tickets are shared here, so the counter's numbers are its serials.)
+    // rows before it too. (Only tickets are shared here: the counter's numbers are its serials.)
     while (victim.serial < static_cast<int>(lastSeq) + many) sellRound(random, {&victim});
     EXPECT_TRUE(gate->execute("ROLLBACK").ok());
     waitForSession(*gate, "transactionid");
