@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <ctime>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -16,19 +15,15 @@
 #include <set>
 #include <thread>
 
-#include "command_pipe_process.hpp"
 #include "keys/data_key.hpp"
 #include "keys/sealed_record.hpp"
 #include "postgres_server.hpp"
 #include "records/record_database.hpp"
 #include "venue/server_schema.hpp"
-#include "venue/sync_kinds.hpp"
+#include "venue_counter_program.hpp"
 
 namespace duzov::testing {
 namespace {
-
-constexpr const char* kDay = "2026-12-16";
-constexpr const char* kSerialId = "20261216";
 
 // The seed of the run: DUZOV_VENUE_SEED replays one; otherwise a new one, printed.
 unsigned runSeed() {
@@ -44,53 +39,6 @@ int failurePasses() {
   const char* given = std::getenv("DUZOV_VENUE_PASSES");
   return given != nullptr ? std::max(1, static_cast<int>(std::strtol(given, nullptr, 10))) : 1;
 }
-
-// The time a counter's clock shows: the venue's morning, set `offset` wrong, moving on with
-// the run.
-std::string clockText(std::chrono::steady_clock::time_point start, std::chrono::minutes offset) {
-  const auto morning =
-      std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours(10);
-  const auto shown = morning + offset +
-                     std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - start);
-  const auto ms = std::chrono::time_point_cast<std::chrono::milliseconds>(shown);
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(
-      std::chrono::time_point_cast<std::chrono::system_clock::duration>(ms));
-  std::tm parts{};
-  ::gmtime_r(&seconds, &parts);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
-  const auto millis = ms.time_since_epoch().count() % 1000;
-  char full[48];
-  std::snprintf(full, sizeof full, "%s.%03dZ", text, static_cast<int>(millis));
-  return full;
-}
-
-// One counter of the venue: its folder, its program, and what the test sold on it.
-struct Counter {
-  std::string code;
-  std::chrono::minutes clockOffset{0};
-  TemporaryFolder folder;
-  std::unique_ptr<CommandPipeProcess> process;
-  DataKey key;
-  int serial = 0;                           // the number of its last ticket of the day
-  std::optional<std::string> serialBody;    // the serial row it stored last, sealed
-  std::map<std::string, std::string> sold;  // ticket id -> the ticket's plain text
-  std::int64_t takings = 0;
-
-  std::filesystem::path exeDir() const { return folder.path() / "app"; }
-  std::filesystem::path recordFile() const { return exeDir() / "data" / "morvane-records.db"; }
-};
-
-// A sale as the counter's page writes it: the day's serial, guarded by the body it read, and
-// the ticket numbered from it, both sealed under the venue's key, in one batch.
-struct Sale {
-  json batch;
-  std::string id;
-  std::string plain;
-  std::string serialBody;
-  std::int64_t amount = 0;
-};
 
 class VenueCounterProcessesTest : public ::testing::Test {
  protected:
@@ -112,7 +60,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
     }
   }
 
-  void startProcess(Counter& counter) {
+  void startProcess(CounterProgram& counter) {
     counter.process = std::make_unique<CommandPipeProcess>(DUZOV_COMMAND_PIPE, counter.exeDir());
   }
 
@@ -125,7 +73,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
   // G1 makes the venue; the others join it with its recovery key; each learns the venue's key.
   void makeVenue(std::mt19937& random) {
     for (const char* code : {"G1", "G2", "G3"}) {
-      auto counter = std::make_unique<Counter>();
+      auto counter = std::make_unique<CounterProgram>();
       counter->code = code;
       // The counters' clocks were never set from one source: G2's runs minutes ahead of
       // G1's, G3's minutes behind.
@@ -157,59 +105,17 @@ class VenueCounterProcessesTest : public ::testing::Test {
     EXPECT_EQ(counters[2]->key, counters[0]->key);
   }
 
-  Sale nextSale(Counter& counter, std::mt19937& random) {
-    const int number = counter.serial + 1;
-    char serialText[16];
-    std::snprintf(serialText, sizeof serialText, "%03d", number);
-    const std::string ticketNumber =
-        std::string(kSerialId) + "-ZUVO-" + counter.code + "-" + serialText;
-    char id[40];
-    std::snprintf(id, sizeof id, "%08x%08x%08x", static_cast<unsigned>(random()),
-                  static_cast<unsigned>(random()), static_cast<unsigned>(random()));
-    const int members = 1 + static_cast<int>(random() % 6);
-    const int price = 50 + 10 * static_cast<int>(random() % 20);
-    const std::string created = clockText(start, counter.clockOffset);
-    const json ticket{{"ticket_number", ticketNumber},
-                      {"transaction_date", kDay},
-                      {"member_count", members},
-                      {"member_price", price},
-                      {"total_amount", members * price},
-                      {"currency", "INR"},
-                      {"payment_method", "cash"},
-                      {"notes", nullptr},
-                      {"id", id},
-                      {"total_persons", members},
-                      {"created_at", created}};
-    Sale sale;
-    sale.id = id;
-    sale.plain = ticket.dump();
-    sale.amount = static_cast<std::int64_t>(members) * price;
-    sale.serialBody = sealRecord(counter.key, "serial", kSerialId, std::to_string(number)).value();
-    json serialPut{{"op", "put"}, {"kind", "serial"}, {"id", kSerialId},
-                   {"day", kDay}, {"created", ""},    {"body", sale.serialBody}};
-    serialPut["expect"] = counter.serialBody ? json(*counter.serialBody) : json(nullptr);
-    const json ticketPut{
-        {"op", "put"},
-        {"kind", "transaction"},
-        {"id", sale.id},
-        {"day", kDay},
-        {"created", created},
-        {"body", sealRecord(counter.key, "transaction", sale.id, sale.plain).value()}};
-    sale.batch = json::array({serialPut, ticketPut});
-    return sale;
-  }
-
   // Some of `selling` each sell up to three tickets (each at least `least`), their writes sent
   // before any answer is read, so the counters write (and push) at the same time. Each write must
   // be answered once, successfully: a sale never waits on the server.
-  void sellRound(std::mt19937& random, const std::vector<Counter*>& selling, int least = 0) {
-    std::vector<std::pair<Counter*, std::vector<Sale>>> sent;
-    for (Counter* counter : selling) {
+  void sellRound(std::mt19937& random, const std::vector<CounterProgram*>& selling, int least = 0) {
+    std::vector<std::pair<CounterProgram*, std::vector<Sale>>> sent;
+    for (CounterProgram* counter : selling) {
       const int count = least + static_cast<int>(random() % (4 - least));
       if (count == 0) continue;
       std::vector<Sale> sales;
       for (int i = 0; i < count; ++i) {
-        Sale sale = nextSale(*counter, random);
+        Sale sale = nextSale(*counter, random, start);
         counter->process->send("record_write", {{"batch", sale.batch.dump()}});
         // The next sale guards its serial with this one's, as the page does.
         counter->serial += 1;
@@ -229,21 +135,21 @@ class VenueCounterProcessesTest : public ::testing::Test {
     }
   }
 
-  void sellFor(std::mt19937& random, int rounds, const std::vector<Counter*>& selling) {
+  void sellFor(std::mt19937& random, int rounds, const std::vector<CounterProgram*>& selling) {
     for (int round = 0; round < rounds && !::testing::Test::HasFatalFailure(); ++round) {
       sellRound(random, selling);
       std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
     }
   }
 
-  std::vector<Counter*> all() const {
-    std::vector<Counter*> list;
+  std::vector<CounterProgram*> all() const {
+    std::vector<CounterProgram*> list;
     list.reserve(counters.size());
     for (const auto& counter : counters) list.push_back(counter.get());
     return list;
   }
-  std::vector<Counter*> allBut(const Counter* left) const {
-    std::vector<Counter*> list = all();
+  std::vector<CounterProgram*> allBut(const CounterProgram* left) const {
+    std::vector<CounterProgram*> list = all();
     list.erase(std::find(list.begin(), list.end(), left));
     return list;
   }
@@ -256,7 +162,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
 
   // Asks `counter` for venue_status until `wanted` holds, for up to a minute and a half (a
   // worker waits up to 30 s between tries while the server is away).
-  void statusWhen(Counter& counter, const std::function<bool(const json&)>& wanted) {
+  void statusWhen(CounterProgram& counter, const std::function<bool(const json&)>& wanted) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     json status;
     while (std::chrono::steady_clock::now() < until) {
@@ -292,7 +198,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
   // waits inside the insert of its batch, on a number of its own that the returned connection
   // inserted and holds uncommitted (the batch's rows before that number are in, those after it
   // not yet). Every other counter's push waits behind it.
-  std::unique_ptr<PgConnection> stopMidPush(Counter& victim, std::mt19937& random) {
+  std::unique_ptr<PgConnection> stopMidPush(CounterProgram& victim, std::mt19937& random) {
     statusWhen(victim,
                [](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
     std::unique_ptr<PgConnection> gate = admin();
@@ -311,7 +217,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
     Result<PgRows> held = blocker->query(
         "INSERT INTO venue_rows(counter, counter_seq, kind, id, day, created, body) "
         "VALUES ($1, $2::bigint, 'transaction', 'held by the test', $3, '', '\\x00')",
-        {pgText(victim.code), pgText(std::to_string(lastSeq + many)), pgText(kDay)});
+        {pgText(victim.code), pgText(std::to_string(lastSeq + many)), pgText(kSaleDay)});
     EXPECT_TRUE(held.ok()) << (held.ok() ? "" : held.error());
     // The sales queue up behind the push lock, so the push that meets the held number carries
     // rows before it too. (Only tickets are shared here: the counter's numbers are its serials.)
@@ -324,7 +230,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
   // Kills `victim` after the server took a push of its rows and before the counter noted it
   // (the test holds the counter's database meanwhile): started again, the counter delivers the
   // same batch a second time.
-  void killBeforeThePushIsNoted(Counter& victim, std::mt19937& random) {
+  void killBeforeThePushIsNoted(CounterProgram& victim, std::mt19937& random) {
     statusWhen(victim,
                [](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
     std::unique_ptr<PgConnection> gate = admin();
@@ -362,50 +268,6 @@ class VenueCounterProcessesTest : public ::testing::Test {
     startProcess(victim);
   }
 
-  struct HeldRow {
-    std::string kind, id, day, created, body;
-  };
-
-  // The rows of the shared kinds a counter's database holds, by kind and id.
-  static std::vector<HeldRow> sharedRows(const Counter& counter) {
-    std::vector<HeldRow> rows;
-    Result<std::unique_ptr<SqliteConnection>> opened =
-        SqliteConnection::open(counter.recordFile(), SqliteConnection::Mode::readOnly);
-    if (!opened) {
-      ADD_FAILURE() << opened.error();
-      return rows;
-    }
-    std::string kinds;
-    for (const std::string_view kind : sharedKinds()) {
-      kinds += std::string(kinds.empty() ? "'" : ",'") + std::string(kind) + "'";
-    }
-    Result<SqliteStatement> select =
-        opened.value()->prepare("SELECT kind, id, day, created, body FROM records WHERE kind IN (" +
-                                kinds + ") ORDER BY kind, id");
-    if (!select) {
-      ADD_FAILURE() << select.error();
-      return rows;
-    }
-    for (;;) {
-      Result<bool> row = select.value().step();
-      if (!row) ADD_FAILURE() << row.error();
-      if (!row || !row.value()) break;
-      SqliteStatement& found = select.value();
-      rows.push_back({found.columnText(0), found.columnText(1), found.columnText(2),
-                      found.columnText(3), columnBody(found, 4)});
-    }
-    return rows;
-  }
-
-  static std::size_t digest(const std::vector<HeldRow>& rows) {
-    std::string all;
-    for (const HeldRow& row : rows) {
-      all +=
-          row.kind + '\n' + row.id + '\n' + row.day + '\n' + row.created + '\n' + row.body + '\n';
-    }
-    return std::hash<std::string>{}(all);
-  }
-
   std::size_t ticketsSold() const {
     std::size_t total = 0;
     for (const auto& counter : counters) total += counter->sold.size();
@@ -436,7 +298,7 @@ class VenueCounterProcessesTest : public ::testing::Test {
   PostgresServer* server = nullptr;
   VenueSettings settings;
   bool serverDown = false;
-  std::vector<std::unique_ptr<Counter>> counters;
+  std::vector<std::unique_ptr<CounterProgram>> counters;
   const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -446,7 +308,7 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
   SCOPED_TRACE("DUZOV_VENUE_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   ASSERT_NO_FATAL_FAILURE(makeVenue(random));
-  const auto pick = [&]() -> Counter& { return *counters[random() % counters.size()]; };
+  const auto pick = [&]() -> CounterProgram& { return *counters[random() % counters.size()]; };
 
   // The failures come in an order of the seed's, with the counters selling between them.
   std::vector<std::function<void()>> failures{
@@ -461,7 +323,7 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
       // A counter is killed in the middle of a push, the others sell on, and it starts again
       // from its folder and sells on too.
       [&] {
-        Counter& victim = pick();
+        CounterProgram& victim = pick();
         std::unique_ptr<PgConnection> blocker = stopMidPush(victim, random);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         victim.process->kill();
@@ -476,7 +338,7 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
       // The server is killed while pushes are open: one in the middle of its rows, the others
       // waiting for the push lock.
       [&] {
-        Counter& inserting = pick();
+        CounterProgram& inserting = pick();
         std::unique_ptr<PgConnection> blocker = stopMidPush(inserting, random);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         sellRound(random, allBut(&inserting), 1);
@@ -532,7 +394,7 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
       const json ticket = json::parse(plain.value());
       // The row keeps the time of the counter that sold it, whatever this counter's clock says.
       EXPECT_EQ(row.created, ticket["created_at"].get<std::string>()) << row.id;
-      EXPECT_EQ(row.day, kDay) << row.id;
+      EXPECT_EQ(row.day, kSaleDay) << row.id;
       EXPECT_TRUE(numbers.insert(ticket["ticket_number"].get<std::string>()).second)
           << ticket["ticket_number"] << " twice";
       held += ticket["total_amount"].get<std::int64_t>();
@@ -553,7 +415,7 @@ TEST_F(VenueCounterProcessesTest, CountersSellingThroughFailuresEndWithOneSetOfB
   Result<PgRows> aside = watcher->query("SELECT count(*) FROM venue_conflicts");
   ASSERT_TRUE(aside.ok()) << aside.error();
   EXPECT_EQ(aside.value()[0][0], "0");
-  Result<json> perCounter = counters[0]->process->call("venue_counters", {{"day", kDay}});
+  Result<json> perCounter = counters[0]->process->call("venue_counters", {{"day", kSaleDay}});
   ASSERT_TRUE(perCounter.ok()) << perCounter.error();
   for (const json& listed : perCounter.value()["counters"]) {
     const auto counter = std::find_if(counters.begin(), counters.end(), [&](const auto& c) {
