@@ -119,11 +119,13 @@ test:
 	@bash scripts/test-stages.sh $(TEST_STAGES)
 	@echo "make test: all checks and tests passed"
 
-# The long runs kept out of `make test`: the power-cut test with 50 cuts, and the benchmarks'
+# The long runs kept out of `make test`: the power-cut test with 50 cuts, the venue's counter
+# programs through 20 rounds of the server's and the counters' failures, and the benchmarks'
 # fills (make bench).
 soak: build
 	cd pages && DUZOV_POWER_CUTS=50 npx vitest run --config vitest.window.config.ts e2e/window/powerCut.test.ts
 	cd pages && DUZOV_UPGRADE_TICKETS=100000 npx vitest run --config vitest.window.config.ts e2e/window/upgrade.test.ts
+	DUZOV_VENUE_PASSES=20 $(BUILD_DIR)/host/tests/duzov_venue_counter_processes_tests --gtest_brief=1
 	bash scripts/bench.sh
 
 bench: build
