@@ -14,6 +14,7 @@ namespace {
 
 TEST(VenueStatusBoard, KeepsTheFirstFailureWhileTheServerStaysAway) {
   VenueStatusBoard board("duzov@venue.lan:5432/venue", "G2");
+  board.pulledRows(12);
   board.offline(1000, 37, 30, "venue server duzov@venue.lan:5432/venue: connection refused");
   board.offline(5000, 38, 31, "venue server duzov@venue.lan:5432/venue: timeout expired");
   EXPECT_EQ(board.toJson(),
@@ -23,10 +24,12 @@ TEST(VenueStatusBoard, KeepsTheFirstFailureWhileTheServerStaysAway) {
                   {"offlineSince", 1000},
                   {"waiting", 38},
                   {"waitingTickets", 31},
-                  {"problem", "venue server duzov@venue.lan:5432/venue: timeout expired"}}));
+                  {"problem", "venue server duzov@venue.lan:5432/venue: timeout expired"},
+                  {"pulled", 12}}));
   board.connected(0, 0);
   const json back = board.toJson();
   EXPECT_EQ(back["state"], "connected");
+  EXPECT_EQ(back["pulled"], 12) << "the rows taken stay counted whatever the connection does";
   EXPECT_EQ(back["offlineSince"], nullptr);
   EXPECT_EQ(back["problem"], nullptr);
 }
