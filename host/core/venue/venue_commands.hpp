@@ -38,8 +38,9 @@ void venue_leave(const HostContext& context, const std::string& force, CommandRe
 // "thisCounter"}]} as the server has them.
 void venue_counters(const HostContext& context, const std::string& day, CommandReply reply);
 
-// At start: the worker of the active database's venue, from its kept settings; `done` gets the
-// status (or why the worker could not start).
+// At start, and after a restore: the worker of the active database's venue, from its kept
+// settings, in place of any running one (none when the records are in no venue); `done` gets
+// the status (or why the worker could not start).
 void resumeVenue(const HostContext& context, CommandReply done);
 
 }  // namespace duzov
