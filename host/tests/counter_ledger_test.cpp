@@ -146,6 +146,7 @@ TEST_F(CounterLedgerTest, WritesWaitingAfterAnOlderCopyMoveAboveTheServersNumber
   Result<bool> moved = ledger->moveAbove(5);
   ASSERT_TRUE(moved.ok()) << moved.error();
   EXPECT_TRUE(moved.value()) << "the database was behind the server";
+  EXPECT_EQ(ledger->unsettledRestore().value(), 1) << "it catches up before it sells";
   apply({sale("transaction", "t3", "ZK1:three")});
   EXPECT_EQ(waiting(),
             (std::vector<std::string>{"6 transaction/t1 ZK1:one", "7 transaction/t2 ZK1:two",
@@ -153,6 +154,7 @@ TEST_F(CounterLedgerTest, WritesWaitingAfterAnOlderCopyMoveAboveTheServersNumber
   // Numbers above the server's stay as they are.
   EXPECT_FALSE(ledger->moveAbove(5).value());
   EXPECT_FALSE(ledger->moveAbove(7).value());
+  EXPECT_EQ(ledger->unsettledRestore().value(), 1);
   EXPECT_EQ(waiting().front(), "6 transaction/t1 ZK1:one");
 }
 

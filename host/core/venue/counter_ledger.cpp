@@ -21,6 +21,11 @@ std::string sharedKindList() {
 constexpr std::string_view kRestores =
     "coalesce((SELECT value FROM meta WHERE key = 'restores'), 0)";
 
+// Counts one restore more, as the record database counts one.
+constexpr const char* kCountRestore =
+    "INSERT INTO meta(key, value) VALUES ('restores', 1) "
+    "ON CONFLICT(key) DO UPDATE SET value = value + 1";
+
 // True while the counter has not caught up after the last restore.
 std::string restoreUnsettled() {
   return std::string(kRestores) +
@@ -155,6 +160,10 @@ Result<bool> CounterLedger::moveAbove(std::int64_t serverLast) {
   if (Status renumbered = sequence.value().bindInteger(1, serverLast).run(); !renumbered) {
     return Error{renumbered.error()};
   }
+  // In the same transaction, so the counter that moved them also catches up before it sells.
+  if (Status counted = connection_->execute(kCountRestore); !counted) {
+    return Error{counted.error()};
+  }
   if (Status committed = transaction.value().commit(); !committed) return Error{committed.error()};
   return true;
 }
@@ -173,12 +182,6 @@ Status CounterLedger::guardSales(std::string_view refusal) {
     return made;
   }
   return transaction.value().commit();
-}
-
-Status CounterLedger::noteBehind() {
-  return connection_->execute(
-      "INSERT INTO meta(key, value) VALUES ('restores', 1) "
-      "ON CONFLICT(key) DO UPDATE SET value = value + 1");
 }
 
 Result<std::optional<std::int64_t>> CounterLedger::unsettledRestore() {

@@ -48,15 +48,13 @@ class CounterLedger {
   Status sent(std::int64_t counterSeq);
   // After a restore from an older copy, the server may already hold numbers this database is
   // about to give again: the waiting writes move above `serverLast`, and so does the sequence.
-  // True when they had to move: the database is behind the server.
+  // True when they had to move: the database is behind the server (a copy put back by hand,
+  // say), and a restore is counted, so the counter catches up before it sells again.
   Result<bool> moveAbove(std::int64_t serverLast);
 
   // Makes (again) the triggers that refuse a daily serial while a restore is not caught up
   // with, `refusal` being their message.
   Status guardSales(std::string_view refusal);
-  // Counts a restore, as the record database counts one, for a database found behind the
-  // server without one (a copy put in place by hand).
-  Status noteBehind();
   // The count of restores when the counter has not caught up after the last one; none when it
   // has.
   Result<std::optional<std::int64_t>> unsettledRestore();

@@ -45,11 +45,8 @@ Status VenueSync::ready() {
   // A database brought back from an older copy would give again numbers the server holds.
   Result<std::int64_t> last = counterLastSeq(*server.value(), settings_.counterCode);
   if (!last) return Error{last.error()};
-  Result<bool> moved = ledger_->moveAbove(last.value());
-  if (!moved) return Error{moved.error()};
-  if (moved.value()) {
-    if (Status noted = ledger_->noteBehind(); !noted) return noted;
-  }
+  // Behind the server, it catches up as after a restore (catchUp).
+  if (Result<bool> moved = ledger_->moveAbove(last.value()); !moved) return Error{moved.error()};
   venueId_ = venue.value();
   server_ = std::move(server).value();
   return Done{};
