@@ -4,6 +4,8 @@
 
 #include "records/record_database.hpp"
 #include "test_host.hpp"
+#include "venue/venue_membership.hpp"
+#include "venue/venue_sync.hpp"
 
 namespace duzov::testing {
 namespace {
@@ -141,14 +143,18 @@ TEST_F(CounterLedgerTest, WritesWaitingAfterAnOlderCopyMoveAboveTheServersNumber
   join();
   apply({sale("transaction", "t1", "ZK1:one"), sale("transaction", "t2", "ZK1:two")});
   // The server holds numbers up to 5 from this counter's history beyond the copy.
-  ASSERT_TRUE(ledger->moveAbove(5).ok());
+  Result<bool> moved = ledger->moveAbove(5);
+  ASSERT_TRUE(moved.ok()) << moved.error();
+  EXPECT_TRUE(moved.value()) << "the database was behind the server";
+  EXPECT_EQ(ledger->unsettledRestore().value(), 1) << "it catches up before it sells";
   apply({sale("transaction", "t3", "ZK1:three")});
   EXPECT_EQ(waiting(),
             (std::vector<std::string>{"6 transaction/t1 ZK1:one", "7 transaction/t2 ZK1:two",
                                       "8 transaction/t3 ZK1:three"}));
   // Numbers above the server's stay as they are.
-  ASSERT_TRUE(ledger->moveAbove(5).ok());
-  ASSERT_TRUE(ledger->moveAbove(7).ok());
+  EXPECT_FALSE(ledger->moveAbove(5).value());
+  EXPECT_FALSE(ledger->moveAbove(7).value());
+  EXPECT_EQ(ledger->unsettledRestore().value(), 1);
   EXPECT_EQ(waiting().front(), "6 transaction/t1 ZK1:one");
 }
 
@@ -165,6 +171,50 @@ TEST_F(CounterLedgerTest, ARestoreIntoAJoinedDatabaseWorksAndSendsWhatItBroughtB
   ASSERT_TRUE(restored.ok()) << restored.error();
   EXPECT_EQ(db->read("transaction", "t2").value(), std::nullopt);
   EXPECT_EQ(waiting(), (std::vector<std::string>{"3 transaction/t1 ZK1:one"}));
+}
+
+TEST_F(CounterLedgerTest, AfterARestoreNoSerialIsWrittenUntilTheCounterHasCaughtUp) {
+  // A restore before the join is no restore the venue has to catch up with.
+  ASSERT_TRUE(db->markRestored().ok());
+  join();
+  VenueSettings venue{"venue.lan", "5432", "venue", "o'neil", "", "G1"};
+  const std::string refusal = restoredSaleRefusal(venue);
+  ASSERT_TRUE(ledger->guardSales(refusal).ok());
+  EXPECT_EQ(ledger->unsettledRestore().value(), std::nullopt);
+  apply({sale("serial", "20261216", "ZK1:2"), sale("transaction", "t2", "ZK1:two")});
+
+  ASSERT_TRUE(db->markRestored().ok());
+  EXPECT_EQ(ledger->unsettledRestore().value(), 2);
+  const Status refused =
+      db->apply({sale("transaction", "t3", "ZK1:three"), sale("serial", "20261216", "ZK1:3")});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find(refusal), std::string::npos) << refused.error();
+  EXPECT_NE(refused.error().find("o'neil@venue.lan:5432/venue"), std::string::npos);
+  EXPECT_EQ(db->read("transaction", "t3").value(), std::nullopt) << "nothing of the sale stays";
+  EXPECT_EQ(db->read("serial", "20261216").value(), "ZK1:2");
+  apply({sale("commission", "c1", "ZK1:no number drawn")});
+
+  // Settling an earlier restore than the last one takes no sale.
+  ASSERT_TRUE(db->markRestored().ok());
+  ASSERT_TRUE(ledger->settleRestore(2).ok());
+  EXPECT_EQ(ledger->unsettledRestore().value(), 3);
+  EXPECT_FALSE(db->apply({sale("serial", "20261216", "ZK1:3")}).ok());
+
+  ASSERT_TRUE(ledger->settleRestore(3).ok());
+  EXPECT_EQ(ledger->unsettledRestore().value(), std::nullopt);
+  EXPECT_EQ(db->read("serial", "20261216").value(), std::nullopt)
+      << "a serial older than the tickets held goes";
+  EXPECT_EQ(db->read("transaction", "t2").value(), "ZK1:two");
+  apply({sale("serial", "20261216", "ZK1:3")});
+}
+
+TEST_F(CounterLedgerTest, ACounterThatLeftTheVenueSellsAfterARestore) {
+  join();
+  ASSERT_TRUE(ledger->guardSales("not caught up").ok());
+  ledger = nullptr;
+  ASSERT_TRUE(endMembership(file).ok());
+  ASSERT_TRUE(db->markRestored().ok());
+  apply({sale("serial", "20261216", "ZK1:1")});
 }
 
 }  // namespace

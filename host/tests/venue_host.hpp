@@ -28,7 +28,11 @@ namespace duzov::testing {
 
 class VenueHost {
  public:
-  explicit VenueHost(const std::filesystem::path& root) : root_(root) {
+  // `damaged`: the records do not open, so no worker starts until a restore.
+  enum class Records { fine, damaged };
+
+  explicit VenueHost(const std::filesystem::path& root, Records records = Records::fine)
+      : root_(root) {
     std::filesystem::create_directories(root / "app");
     executable_.path = root / "app" / "zuvo-duzov";
     knownFolders_.roaming = root / "roaming";
@@ -41,7 +45,10 @@ class VenueHost {
     std::optional<Result<json>> resumed;
     resumeVenue(context_, [&](Result<json> result) { resumed.emplace(std::move(result)); });
     mainThread_.runUntil([&] { return resumed.has_value(); }, std::chrono::minutes(1));
-    EXPECT_TRUE(resumed && resumed->ok()) << (resumed ? resumed->error() : "no reply");
+    EXPECT_TRUE(resumed) << "no reply";
+    if (records == Records::fine) {
+      EXPECT_TRUE(resumed && resumed->ok()) << (resumed ? resumed->error() : "no reply");
+    }
   }
 
   // The record threads end first: their last writes still wake the venue's worker.

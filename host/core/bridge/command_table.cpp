@@ -122,6 +122,27 @@ void runRecordWrite(const HostContext& context, const Arguments& texts,
       std::move(reply));
 }
 
+// A restore may put another file where the worker's connection was, or bring a membership back
+// or take it away: the worker starts again on what the records now hold, and catches up after
+// the restore before the counter sells (venue_sync.hpp). Its trouble shows in venue_status.
+// (NOLINT: as runOnDatabaseThread.)
+void runRestoreBackup(const HostContext& context, const Arguments& texts,
+                      CommandReply reply) {  // NOLINT(performance-unnecessary-value-param)
+  if (context.records == nullptr) {
+    reply(Error{"The record database is not available in this host"});
+    return;
+  }
+  context.records->onDatabaseThread(
+      [filename = texts[0], kinds = texts[1]](ActiveDatabase& active) {
+        Result<json> restored = restore_backup_file(active, filename, kinds);
+        if (restored && active.context().venue != nullptr) {
+          resumeVenue(active.context(), [](const Result<json>&) {});
+        }
+        return restored;
+      },
+      std::move(reply));
+}
+
 void runVenueCreate(const HostContext& context, const Arguments& texts, CommandReply reply) {
   venue_create(context, texts[0], texts[1], texts[2], texts[3], texts[4], texts[5],
                std::move(reply));
@@ -197,10 +218,7 @@ const std::vector<Command>& commandTable() {
        {"filename", "probeKinds"},
        database,
        runOnDatabaseThread<check_backup_file>},
-      {"restore_backup_file",
-       {"filename", "kinds"},
-       database,
-       runOnDatabaseThread<restore_backup_file>},
+      {"restore_backup_file", {"filename", "kinds"}, database, runRestoreBackup},
       {"record_backup_keeping", {"keep"}, database, runOnDatabaseThread<record_backup_keeping>},
       {"count_backup_rows", {"filename", "kind"}, database, runOnDatabaseThread<count_backup_rows>},
       {"set_database_folder",

@@ -121,7 +121,7 @@ Status ActiveDatabase::replaceWith(SqliteConnection& backup) {
     return Error{opened.error()};
   }
   database_ = std::move(opened.value());
-  return Done{};
+  return database_->markRestored();
 }
 
 }  // namespace duzov

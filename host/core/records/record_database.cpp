@@ -351,6 +351,12 @@ Result<std::int64_t> RecordDatabase::count(std::string_view kind, const DayRange
   return rows;
 }
 
+Status RecordDatabase::markRestored() {
+  return connection_->execute(
+      "INSERT INTO meta(key, value) VALUES ('restores', 1) "
+      "ON CONFLICT(key) DO UPDATE SET value = value + 1");
+}
+
 Status RecordDatabase::replaceKinds(const fs::path& backup, const std::vector<std::string>& kinds) {
   SqliteConnection& db = *connection_;
   {
@@ -371,6 +377,7 @@ Status RecordDatabase::replaceKinds(const fs::path& backup, const std::vector<st
       if (Status cleared = statements_->clear.bindText(1, kind).run(); !cleared) return cleared;
       if (Status copied = copy.value().bindText(1, kind).run(); !copied) return copied;
     }
+    if (Status counted = markRestored(); !counted) return counted;
     if (Status bumped = statements_->bump.run(); !bumped) return bumped;
     return transaction.value().commit();
   };

@@ -85,8 +85,11 @@ class RecordDatabase {
   static std::string olderRowsSql();
 
   // Replaces every row of each kind with the rows of that kind in `backup` (a checked record
-  // database), in one transaction; rows of other kinds stay.
+  // database), in one transaction; rows of other kinds stay. Counts the restore (markRestored).
   Status replaceKinds(const std::filesystem::path& backup, const std::vector<std::string>& kinds);
+  // Counts a restore in the meta row "restores": a counter of a venue learns from it that its
+  // records may be behind what the venue server holds from it.
+  Status markRestored();
 
   Result<DatabaseStamp> stamp() { return readStamp(*connection_); }
   SqliteConnection& connection() { return *connection_; }

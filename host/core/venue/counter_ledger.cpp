@@ -17,6 +17,31 @@ std::string sharedKindList() {
   return list;
 }
 
+// The record database's count of restores; a database never restored has no such row.
+constexpr std::string_view kRestores =
+    "coalesce((SELECT value FROM meta WHERE key = 'restores'), 0)";
+
+// Counts one restore more, as the record database counts one.
+constexpr const char* kCountRestore =
+    "INSERT INTO meta(key, value) VALUES ('restores', 1) "
+    "ON CONFLICT(key) DO UPDATE SET value = value + 1";
+
+// True while the counter has not caught up after the last restore.
+std::string restoreUnsettled() {
+  return std::string(kRestores) +
+         " <> coalesce((SELECT value FROM venue_state WHERE key = 'restores_seen'), 0)";
+}
+
+// `text` as an SQL string literal.
+std::string sqlText(std::string_view text) {
+  std::string literal = "'";
+  for (const char c : text) {
+    if (c == '\'') literal += '\'';
+    literal += c;
+  }
+  return literal + "'";
+}
+
 std::string ledgerSchema() {
   const std::string when = "NEW.kind IN (" + sharedKindList() +
                            ") AND (SELECT value FROM venue_state WHERE key = 'applying') = 0";
@@ -28,7 +53,10 @@ std::string ledgerSchema() {
          "id TEXT NOT NULL, day TEXT NOT NULL, created TEXT NOT NULL, body NOT NULL);"
          "CREATE INDEX venue_outbox_by_row ON venue_outbox(kind, id);"
          "CREATE TABLE venue_state(key TEXT PRIMARY KEY, value NOT NULL);"
-         "INSERT INTO venue_state(key, value) VALUES ('next_seq', 1), ('applying', 0);"
+         "INSERT INTO venue_state(key, value) VALUES ('next_seq', 1), ('applying', 0), "
+         "('restores_seen', " +
+         std::string(kRestores) +
+         ");"
          "CREATE TRIGGER venue_outbox_put AFTER INSERT ON records WHEN " +
          when + " BEGIN " + enqueue +
          "END;"
@@ -111,24 +139,88 @@ Status CounterLedger::sent(std::int64_t counterSeq) {
   return remove.value().bindInteger(1, counterSeq).run();
 }
 
-Status CounterLedger::moveAbove(std::int64_t serverLast) {
+Result<bool> CounterLedger::moveAbove(std::int64_t serverLast) {
   Result<SqliteTransaction> transaction = SqliteTransaction::begin(*connection_);
   if (!transaction) return Error{transaction.error()};
   Result<std::int64_t> next =
       connection_->queryInteger("SELECT value FROM venue_state WHERE key = 'next_seq'");
   if (!next) return Error{next.error()};
-  if (next.value() > serverLast) return Done{};
+  if (next.value() > serverLast) return false;
   // Every new number is above every old one, so no two rows ever share a number mid-way.
   Result<SqliteStatement> move = connection_->prepare(
       "UPDATE venue_outbox SET seq = seq + ?1 - (SELECT min(seq) FROM venue_outbox) + 1");
   if (!move) return Error{move.error()};
-  if (Status moved = move.value().bindInteger(1, serverLast).run(); !moved) return moved;
+  if (Status moved = move.value().bindInteger(1, serverLast).run(); !moved) {
+    return Error{moved.error()};
+  }
   Result<SqliteStatement> sequence = connection_->prepare(
       "UPDATE venue_state SET value = max(?1, (SELECT coalesce(max(seq), 0) FROM venue_outbox)) "
       "+ 1 WHERE key = 'next_seq'");
   if (!sequence) return Error{sequence.error()};
   if (Status renumbered = sequence.value().bindInteger(1, serverLast).run(); !renumbered) {
-    return renumbered;
+    return Error{renumbered.error()};
+  }
+  // In the same transaction, so the counter that moved them also catches up before it sells.
+  if (Status counted = connection_->execute(kCountRestore); !counted) {
+    return Error{counted.error()};
+  }
+  if (Status committed = transaction.value().commit(); !committed) return Error{committed.error()};
+  return true;
+}
+
+Status CounterLedger::guardSales(std::string_view refusal) {
+  const std::string when = " ON records WHEN NEW.kind = 'serial' AND " + restoreUnsettled() +
+                           " BEGIN SELECT RAISE(ABORT, " + sqlText(refusal) + "); END;";
+  Result<SqliteTransaction> transaction = SqliteTransaction::begin(*connection_);
+  if (!transaction) return Error{transaction.error()};
+  if (Status made = connection_->execute(
+          "DROP TRIGGER IF EXISTS venue_restored_serial_put;"
+          "DROP TRIGGER IF EXISTS venue_restored_serial_change;"
+          "CREATE TRIGGER venue_restored_serial_put BEFORE INSERT" +
+          when + "CREATE TRIGGER venue_restored_serial_change BEFORE UPDATE" + when);
+      !made) {
+    return made;
+  }
+  return transaction.value().commit();
+}
+
+Result<std::optional<std::int64_t>> CounterLedger::unsettledRestore() {
+  Result<std::int64_t> unsettled = connection_->queryInteger("SELECT " + restoreUnsettled());
+  if (!unsettled) return Error{unsettled.error()};
+  if (unsettled.value() == 0) return std::optional<std::int64_t>{};
+  Result<std::int64_t> restores = connection_->queryInteger("SELECT " + std::string(kRestores));
+  if (!restores) return Error{restores.error()};
+  return std::optional<std::int64_t>{restores.value()};
+}
+
+Status CounterLedger::forgetPosition(std::string_view venueId) {
+  Result<SqliteStatement> forget = connection_->prepare("DELETE FROM venue_state WHERE key = ?1");
+  if (!forget) return Error{forget.error()};
+  return forget.value().bindText(1, positionKey(venueId)).run();
+}
+
+Status CounterLedger::settleRestore(std::int64_t restores) {
+  Result<SqliteTransaction> transaction = SqliteTransaction::begin(*connection_);
+  if (!transaction) return Error{transaction.error()};
+  Result<std::int64_t> now = connection_->queryInteger("SELECT " + std::string(kRestores));
+  if (!now) return Error{now.error()};
+  // Restored again meanwhile: that restore is caught up with by the next round.
+  if (now.value() != restores) return Done{};
+  // The pages draw a day's next number above the highest of this counter's tickets it holds
+  // when the day has no serial, so the serials kept from before cannot number a ticket again.
+  if (Status cleared = connection_->execute("DELETE FROM records WHERE kind = 'serial'");
+      !cleared) {
+    return cleared;
+  }
+  Result<SqliteStatement> seen = connection_->prepare(
+      "INSERT INTO venue_state(key, value) VALUES ('restores_seen', ?1) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  if (!seen) return Error{seen.error()};
+  if (Status kept = seen.value().bindInteger(1, restores).run(); !kept) return kept;
+  if (Status bumped =
+          connection_->execute("UPDATE meta SET value = value + 1 WHERE key = 'generation'");
+      !bumped) {
+    return bumped;
   }
   return transaction.value().commit();
 }

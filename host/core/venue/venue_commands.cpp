@@ -316,7 +316,11 @@ void resumeVenue(const HostContext& context, CommandReply done) {
             [venue, file]() -> Result<json> {
               Result<std::optional<VenueSettings>> member = readMembership(file);
               if (!member) return Error{member.error()};
-              if (!member.value()) return venue->status();
+              // A restored copy from before the venue leaves the counter alone.
+              if (!member.value()) {
+                venue->stop();
+                return venue->status();
+              }
               Result<std::optional<std::string>> password = venue->passwords().load();
               if (!password) return Error{password.error()};
               VenueSettings settings = *member.value();

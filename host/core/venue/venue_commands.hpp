@@ -43,8 +43,9 @@ void venue_counters(const HostContext& context, const std::string& day, CommandR
 // first, at most a screenful of them.
 void venue_set_aside(const HostContext& context, CommandReply reply);
 
-// At start: the worker of the active database's venue, from its kept settings; `done` gets the
-// status (or why the worker could not start).
+// At start, and after a restore: the worker of the active database's venue, from its kept
+// settings, in place of any running one (none when the records are in no venue); `done` gets
+// the status (or why the worker could not start).
 void resumeVenue(const HostContext& context, CommandReply done);
 
 }  // namespace duzov

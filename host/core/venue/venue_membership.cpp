@@ -80,6 +80,8 @@ Status endMembership(const std::filesystem::path& databaseFile) {
       "BEGIN IMMEDIATE;"
       "DROP TRIGGER IF EXISTS venue_outbox_put;"
       "DROP TRIGGER IF EXISTS venue_outbox_change;"
+      "DROP TRIGGER IF EXISTS venue_restored_serial_put;"
+      "DROP TRIGGER IF EXISTS venue_restored_serial_change;"
       "DROP TABLE IF EXISTS venue_outbox;"
       "DROP TABLE IF EXISTS venue_state;"
       "COMMIT;");

@@ -20,6 +20,14 @@ std::string counterCodeProblem(std::string_view code) {
          "letter (such as G1 or EAST)";
 }
 
+std::string restoredSaleRefusal(const VenueSettings& settings) {
+  return "This counter's records were restored from a backup and have not yet caught up with "
+         "the venue server at " +
+         serverName(settings) +
+         ": it sells again once they have, so that no ticket number is given twice. Check the "
+         "network and the server";
+}
+
 VenueSync::VenueSync(VenueSettings settings, std::filesystem::path databaseFile, int timeoutSeconds)
     : settings_(std::move(settings)),
       databaseFile_(std::move(databaseFile)),
@@ -38,7 +46,8 @@ Status VenueSync::ready() {
   // A database brought back from an older copy would give again numbers the server holds.
   Result<std::int64_t> last = counterLastSeq(*server.value(), settings_.counterCode);
   if (!last) return Error{last.error()};
-  if (Status moved = ledger_->moveAbove(last.value()); !moved) return moved;
+  // Behind the server, it catches up as after a restore (catchUp).
+  if (Result<bool> moved = ledger_->moveAbove(last.value()); !moved) return Error{moved.error()};
   venueId_ = venue.value();
   server_ = std::move(server).value();
   return Done{};
@@ -74,6 +83,13 @@ Result<std::int64_t> VenueSync::pull(std::int64_t rows) {
 }
 
 Status VenueSync::catchUp(std::int64_t batchRows) {
+  if (Status up = ready(); !up) return up;
+  Result<std::optional<std::int64_t>> restored = ledger_->unsettledRestore();
+  if (!restored) return Error{restored.error()};
+  if (restored.value() && settling_ != restored.value()) {
+    if (Status forgot = ledger_->forgetPosition(venueId_); !forgot) return forgot;
+    settling_ = restored.value();
+  }
   for (;;) {
     Result<std::int64_t> pushed = push(batchRows);
     if (!pushed) return Error{pushed.error()};
@@ -84,6 +100,10 @@ Status VenueSync::catchUp(std::int64_t batchRows) {
     if (!pulled) return Error{pulled.error()};
     if (pulled.value() < batchRows) break;
   }
+  if (settling_) {
+    if (Status settled = ledger_->settleRestore(*settling_); !settled) return settled;
+    settling_.reset();
+  }
   return touchCounter(*server_, settings_.counterCode);
 }
 
@@ -91,6 +111,11 @@ Status VenueSync::openLedger() {
   if (ledger_) return Done{};
   Result<std::unique_ptr<CounterLedger>> ledger = CounterLedger::open(databaseFile_);
   if (!ledger) return Error{ledger.error()};
+  // Made again each time, so a database joined before the guard, or one restored from a copy
+  // made before it, has it too.
+  if (Status guarded = ledger.value()->guardSales(restoredSaleRefusal(settings_)); !guarded) {
+    return guarded;
+  }
   ledger_ = std::move(ledger).value();
   return Done{};
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/result.hpp"
@@ -16,6 +17,9 @@
 #include "venue/venue_settings.hpp"
 
 namespace duzov {
+
+// Why a sale is refused between a restore and the counter's catch-up with the server.
+std::string restoredSaleRefusal(const VenueSettings& settings);
 
 // Whether a counter code fits ticket numbers: 1 to 4 of A-Z and 0-9, starting with a letter.
 bool isCounterCode(std::string_view code);
@@ -30,7 +34,10 @@ class VenueSync {
   Result<std::int64_t> push(std::int64_t rows);
   // One page of at most `rows` rows of the venue; how many were applied.
   Result<std::int64_t> pull(std::int64_t rows);
-  // Pushes until nothing waits, then pulls until nothing is new.
+  // Pushes until nothing waits, then pulls until nothing is new. After a restore (or with a
+  // database found behind what the server holds from this counter) the pull starts again from
+  // the server's first row, so the rows lost with the restore, this counter's own among them,
+  // come back; only then does the counter sell again (CounterLedger::settleRestore).
   Status catchUp(std::int64_t batchRows);
   // The other counters' rows applied here by this object so far.
   std::int64_t pulledRows() const { return pulledRows_; }
@@ -54,6 +61,8 @@ class VenueSync {
   std::unique_ptr<CounterLedger> ledger_;
   std::string venueId_;
   std::int64_t pulledRows_ = 0;
+  // The restore this exchange is catching up with, its pull started again from the first row.
+  std::optional<std::int64_t> settling_;
 };
 
 }  // namespace duzov

@@ -64,28 +64,37 @@ describe("TicketCounterPanel", () => {
     expect(button("Pay by UPI").getAttribute("aria-pressed")).toBe("true");
   });
 
-  it("keeps the dialog and the counts and prints nothing when the ticket cannot be recorded", async () => {
-    const rows = faultyRows(freshStore().rows);
-    rows.refuse = refusePutsOf("transaction", () => new Error("disk I/O error: /data/records.db"));
-    setRecordRows(rows);
-    vi.spyOn(console, "error").mockImplementation(() => {});
-    await panel();
-    addMembers(3);
-    await openConfirm(3);
-    fireEvent.click(button(/^Confirm and print ticket/));
+  it.each([
+    ["the disk fails", "disk I/O error: /data/records.db"],
+    [
+      "a counter of a venue restored from a backup has not caught up with the server",
+      "/data/morvane-records.db: This counter's records were restored from a backup and have not yet caught up with the venue server at duzov@venue.lan:5432/venue: it sells again once they have, so that no ticket number is given twice. Check the network and the server",
+    ],
+  ])(
+    "keeps the dialog and the counts and prints nothing when the ticket cannot be recorded: %s",
+    async (_why, reason) => {
+      const rows = faultyRows(freshStore().rows);
+      rows.refuse = refusePutsOf("transaction", () => new Error(reason));
+      setRecordRows(rows);
+      vi.spyOn(console, "error").mockImplementation(() => {});
+      await panel();
+      addMembers(3);
+      await openConfirm(3);
+      fireEvent.click(button(/^Confirm and print ticket/));
 
-    const alert = await screen.findByRole("alert");
-    expect(alert.textContent).toContain("The ticket was NOT recorded and nothing was printed.");
-    expect(alert.textContent).toContain("Reason: disk I/O error: /data/records.db");
-    expect(alert.textContent).toContain("No ticket number was used.");
-    expect(screen.getByRole("dialog")).toBeTruthy();
-    expect(printed).not.toHaveBeenCalled();
-    expect(await getTransactions()).toEqual([]);
-    expect(await rows.count("serial")).toBe(0);
-    expect(screen.queryByText("printed & recorded.", { exact: false })).toBeNull();
-    fireEvent.click(button("Cancel"));
-    expect(button(/^Members count: 3\./)).toBeTruthy();
-  });
+      const alert = await screen.findByRole("alert");
+      expect(alert.textContent).toContain("The ticket was NOT recorded and nothing was printed.");
+      expect(alert.textContent).toContain(`Reason: ${reason}`);
+      expect(alert.textContent).toContain("No ticket number was used.");
+      expect(screen.getByRole("dialog")).toBeTruthy();
+      expect(printed).not.toHaveBeenCalled();
+      expect(await getTransactions()).toEqual([]);
+      expect(await rows.count("serial")).toBe(0);
+      expect(screen.queryByText("printed & recorded.", { exact: false })).toBeNull();
+      fireEvent.click(button("Cancel"));
+      expect(button(/^Members count: 3\./)).toBeTruthy();
+    },
+  );
 
   it("issues one ticket for a double click on Print", async () => {
     freshStore();

@@ -4,6 +4,7 @@ import type { VenueStatus } from "../platform";
 import { installFakeHost, type FakeHost } from "../testing/fakeHost";
 import { freshStore, type FreshStore } from "../testing/freshStore";
 import { adoptVenueStatus, counterCode } from "./counterCode";
+import { sealedPut } from "./recordIo";
 import { getReprints, getVoids, recordReprint, voidTicket } from "./ticketMistakes";
 import {
   addTransaction,
@@ -120,4 +121,55 @@ describe("deleting tickets", () => {
       expect((await getTransactions()).map((t) => t.id)).not.toContain(kept.id);
     },
   );
+});
+
+describe("a day without its serial row", () => {
+  // A ticket sold earlier, here or at another counter, as the venue's sync stores it.
+  async function held(ticketNumber: string, day: string) {
+    const id = crypto.randomUUID();
+    const created = `${day}T05:00:00.000Z`;
+    const ticket = {
+      ...sale,
+      ticket_number: ticketNumber,
+      id,
+      total_persons: 2,
+      created_at: created,
+    };
+    await store.rows.write([
+      await sealedPut("transaction", id, JSON.stringify(ticket), { day, created }),
+    ]);
+  }
+
+  beforeEach(async () => {
+    await held("20261215-ZUVO-G1-003", "2026-12-15");
+    await held("20261215-ZUVO-G1-007", "2026-12-15");
+    await held("20261215-ZUVO-G2-009", "2026-12-15");
+    await held("20261215-ZUVO-011", "2026-12-15");
+    await held("20261214-ZUVO-G1-012", "2026-12-14");
+  });
+
+  it.each<[name: string, status: VenueStatus, serial: string | null, next: string]>([
+    ["alone: from 001, as always", { state: "alone" }, null, "20261215-ZUVO-001"],
+    [
+      "in a venue: above this counter's highest number among the day's tickets",
+      inVenue("G1"),
+      null,
+      "20261215-ZUVO-G1-008",
+    ],
+    ["in a venue with no ticket of its own that day", inVenue("G3"), null, "20261215-ZUVO-G3-001"],
+    [
+      "in a venue with the serial row: after the serial",
+      inVenue("G1"),
+      "4",
+      "20261215-ZUVO-G1-005",
+    ],
+  ])("%s", async (_name, status, serial, next) => {
+    host.venue.status = status;
+    if (serial !== null) await store.rows.write([await sealedPut("serial", "20261215", serial)]);
+    expect(await expectedTicketNumber(NOW)).toBe(next);
+    expect((await addTransaction(sale, NOW)).ticket_number).toBe(next);
+    const count = Number(next.slice(-3));
+    const after = next.replace(/\d{3}$/, String(count + 1).padStart(3, "0"));
+    expect((await addTransaction(sale, NOW)).ticket_number).toBe(after);
+  });
 });

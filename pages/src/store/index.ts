@@ -4,7 +4,8 @@
 // host's SQLite file inside the desktop host, IndexedDB "zuvo-duzov-records" in a plain
 // browser. Rows by kind and id: settings/"local", credentials/"admin", token/"admin",
 // messaging/"email"|"sms"|"whatsapp", serial/YYYYMMDD (the count of numbers taken that
-// day), transaction|commission|expense/the record's UUID (day: the ticket's serial day,
+// day; at a counter of a venue a day without one counts from the counter's highest number among
+// the day's tickets held, see tickets.ts), transaction|commission|expense/the record's UUID (day: the ticket's serial day,
 // the entry's date), day_total/YYYYMMDD (the day's ticket figures by payment method,
 // voided tickets left out, see dayTotals.ts), ticket_void/the voided ticket's UUID
 // (day: the ticket's; at most one per ticket), reprint/a UUID (day: the day of the

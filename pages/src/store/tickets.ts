@@ -12,7 +12,7 @@ import { recordRows } from "./rowStore";
 import { isRowConflict, type DayRange, type RowWrite } from "./rows";
 import { emptyDayTotal, withTicket } from "../figures/dayTotal";
 import type { Transaction, TransactionInput } from "./types";
-import { ticketNumber } from "./ticketNumbers";
+import { readTicketNumber, ticketNumber } from "./ticketNumbers";
 import { openBody } from "./values";
 
 /** What the counter hands in: the ticket without its number, which the store draws. */
@@ -30,6 +30,36 @@ export function serialIdOf(day: string): string {
 export function serialCount(plain: string | null): number {
   const taken = Number.parseInt(plain ?? "0", 10);
   return Number.isFinite(taken) && taken > 0 ? taken : 0;
+}
+
+/**
+ * The highest serial of the counter's code among the day's tickets held: a counter of a venue
+ * that lost its serials to a restore holds every ticket it sold again before it sells (the
+ * host refuses the serial until then), so its next number is above them all.
+ */
+async function highestHeldSerial(day: string, counter: string): Promise<number> {
+  const held = await readRecordList<Transaction>("transaction", { fromDay: day, toDay: day });
+  let highest = 0;
+  for (const ticket of held) {
+    const parts = readTicketNumber(ticket.ticket_number);
+    if (parts?.counter === counter && parts.day === day) highest = Math.max(highest, parts.serial);
+  }
+  return highest;
+}
+
+/**
+ * The numbers of the day already taken: the count its serial row holds; for a day without one
+ * at a counter of a venue, the highest of its own numbers among the day's tickets held. A
+ * counter alone counts from 0 then, as it always did.
+ */
+async function takenCount(
+  day: string,
+  serialBody: string | null,
+  counter: string | null,
+): Promise<number> {
+  const serialId = serialIdOf(day);
+  if (serialBody !== null) return serialCount(await openBody("serial", serialId, serialBody));
+  return counter === null ? 0 : highestHeldSerial(day, counter);
 }
 
 /**
@@ -57,9 +87,7 @@ export function addTransaction(
     if (close !== null) throw closedDayError(close);
     let [serialBody, dayTotal] = numbers;
     for (let attempt = 1; ; attempt++) {
-      const count =
-        serialCount(serialBody === null ? null : await openBody("serial", serialId, serialBody)) +
-        1;
+      const count = (await takenCount(day, serialBody, counter)) + 1;
       const record = {
         ticket_number: ticketNumber(serialId, count, counter),
         ...fields,
@@ -97,10 +125,10 @@ export function addTransaction(
  * drawn (the UPI note); another window drawing first takes it, so it is never stored.
  */
 export async function expectedTicketNumber(now: Date = new Date()): Promise<string> {
-  const serialId = serialIdOf(localDateString(now));
+  const day = localDateString(now);
+  const serialId = serialIdOf(day);
   const [body, counter] = await Promise.all([recordRows().read("serial", serialId), counterCode()]);
-  const text = body === null ? null : await openBody("serial", serialId, body);
-  return ticketNumber(serialId, serialCount(text) + 1, counter);
+  return ticketNumber(serialId, (await takenCount(day, body, counter)) + 1, counter);
 }
 
 /** The tickets of the days in the range (all when left out), newest first. */
