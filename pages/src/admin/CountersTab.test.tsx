@@ -36,6 +36,22 @@ const sale: NewTransaction = {
   notes: null,
 };
 
+/** A host whose counter is G1 of a venue, in touch with its server; the timers faked. */
+function connectedAsG1(): FakeHost {
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+  const connected = installFakeHost();
+  connected.venue.status = {
+    state: "connected",
+    server: "duzov@venue.lan:5432/venue",
+    counter: "G1",
+    offlineSince: null,
+    waiting: 0,
+    waitingTickets: 0,
+    problem: null,
+  };
+  return connected;
+}
+
 async function countersTab() {
   render(<AdminDashboard onLogout={() => {}} locked={false} />);
   fireEvent.click(await screen.findByRole("tab", { name: "Counters" }));
@@ -223,17 +239,7 @@ describe("the Counters tab", () => {
   });
 
   it("reads the counters again while it is open, and no more once it is closed", async () => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-    host = installFakeHost();
-    host.venue.status = {
-      state: "connected",
-      server: "duzov@venue.lan:5432/venue",
-      counter: "G1",
-      offlineSince: null,
-      waiting: 0,
-      waitingTickets: 0,
-      problem: null,
-    };
+    host = connectedAsG1();
     host.venue.others = [{ counter: "G2", lastContact: null, tickets: 4 }];
     await countersTab();
     await waitFor(() => expect(counterRows()[1]).toEqual(["G2", "never", "4"]));
@@ -251,17 +257,7 @@ describe("the Counters tab", () => {
   });
 
   it("names the records the server kept aside, and shows nothing of them when there are none", async () => {
-    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-    host = installFakeHost();
-    host.venue.status = {
-      state: "connected",
-      server: "duzov@venue.lan:5432/venue",
-      counter: "G1",
-      offlineSince: null,
-      waiting: 0,
-      waitingTickets: 0,
-      problem: null,
-    };
+    host = connectedAsG1();
     await countersTab();
     await waitFor(() => expect(counterRows()).toHaveLength(1));
     expect(screen.queryByRole("table", { name: "Records kept aside" })).toBeNull();
