@@ -4,6 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "preact/hooks";
 import type { PeriodDays } from "../reports";
+import { keepsNumber, type CounterFilter } from "../reports/counterFilter";
 import type { Transaction } from "../store/types";
 import { TicketPager } from "./ticketPager";
 
@@ -15,11 +16,18 @@ export interface TicketList {
 }
 
 /** `read` stands for one reading of the period: a new one starts the list afresh. */
-export function useTicketList(days: PeriodDays | null, read: unknown): TicketList {
+export function useTicketList(
+  days: PeriodDays | null,
+  counter: CounterFilter,
+  read: unknown,
+): TicketList {
   const [, setPages] = useState(0);
   const pager = useMemo(
-    () => (days ? new TicketPager(days) : null),
-    [days?.fromDay, days?.toDay, read],
+    () =>
+      days
+        ? new TicketPager(days, undefined, undefined, (t) => keepsNumber(counter, t.ticket_number))
+        : null,
+    [days?.fromDay, days?.toDay, counter, read],
   );
   useEffect(() => () => pager?.stop(), [pager]);
   // A new reading shows the lines of the one before until its first page is in: a sale or a
