@@ -39,13 +39,29 @@ async function clickButton(app: WindowApp, css: string, text: string): Promise<v
   await app.click(button);
 }
 
-/** The Reports tab's "All Transactions" title and ticket numbers, read in one script. */
-function shownTickets(app: WindowApp) {
-  return app.executeScript<{ title: string; numbers: string[] }>(
-    `return { title: document.querySelector("#report-transactions-title")?.innerText ?? "",
-              numbers: [...document.querySelectorAll('[aria-labelledby="report-transactions-title"] .ticket-number')]
-                .map((cell) => cell.innerText.trim()) };`,
+/** The Reports tab's "All Transactions" title, as written (not as its capitals show it). */
+function transactionsTitle(app: WindowApp): Promise<string> {
+  return app.executeScript<string>(
+    `return document.querySelector("#report-transactions-title")?.textContent ?? "";`,
   );
+}
+
+/**
+ * Waits until "All Transactions" lists these ticket numbers: the table draws only the lines in
+ * view, so it is scrolled into view first.
+ */
+async function waitForListed(app: WindowApp, expected: string[]): Promise<void> {
+  let numbers: string[] = [];
+  await waitUntil(`All Transactions to list ${expected.join(", ")}`, async () => {
+    numbers = await app.executeScript<string[]>(
+      `const card = document.querySelector('[aria-labelledby="report-transactions-title"]');
+       card?.scrollIntoView({ block: "center" });
+       return [...(card?.querySelectorAll(".ticket-number") ?? [])].map((cell) => cell.textContent.trim());`,
+    );
+    return numbers.join() === expected.join();
+  }).catch((error: unknown) => {
+    throw new Error(`${String(error)}; it lists ${numbers.join(", ") || "none"}`);
+  });
 }
 
 test("a sale on one counter of a venue shows in the other counter's Reports tab", async () => {
@@ -69,18 +85,23 @@ test("a sale on one counter of a venue shows in the other counter's Reports tab"
   // The second's host pulls in the background; the tab is opened again as a person would look
   // again, and each opening reads the period afresh.
   await goToAdmin(second);
-  const shown = await waitUntil(
+  await waitUntil(
     `ticket ${sold.number} in the second counter's Reports tab`,
     async () => {
       await openTab(second, "prices");
       await openTab(second, "reports");
-      const tickets = await shownTickets(second);
-      return tickets.numbers.includes(sold.number) ? tickets : undefined;
+      return (await transactionsTitle(second)).startsWith("All Transactions (1)");
     },
     180_000,
     2_000,
-  );
-  expect(shown.title).toMatch(/^All Transactions \(1\)/i);
+  ).catch(async (error: unknown) => {
+    // A picture of the second counter, to tell a pull that never came from a tab that did not
+    // show it.
+    mkdirSync(screenshots, { recursive: true });
+    await second.screenshot(join(screenshots, "window-venue-reports-missing.png"));
+    throw error;
+  });
+  await waitForListed(second, [sold.number]);
   await waitForText(second, ".report-tile-money dd", `₹${sold.amount}`);
   // One counter's numbers in the period: the tab has no counter filter.
   expect(await second.findElements('[aria-labelledby="report-counters-title"]')).toHaveLength(0);
@@ -95,7 +116,8 @@ test("a sale on one counter of a venue shows in the other counter's Reports tab"
   await clickButton(second, '[aria-label="Counter"] button', "Counter G1");
   await waitForText(second, "#report-transactions-title", /^All Transactions \(1\)/i);
   await waitForText(second, ".report-tile-money dd", `₹${sold.amount}`);
-  expect((await shownTickets(second)).numbers).toEqual([sold.number]);
+  await waitForListed(second, [sold.number]);
+  await second.executeScript("window.scrollTo(0, 0);");
 
   mkdirSync(screenshots, { recursive: true });
   await second.screenshot(join(screenshots, "window-venue-reports.png"));

@@ -31,9 +31,17 @@ export function useTicketList(
   );
   useEffect(() => () => pager?.stop(), [pager]);
   // A new reading shows the lines of the one before until its first page is in: a sale or a
-  // void elsewhere would otherwise empty the table for a moment at every change.
-  const shown = useRef<TicketPager | null>(null);
-  if (pager === null || pager.tickets.length > 0 || pager.complete) shown.current = pager;
+  // void elsewhere would otherwise empty the table for a moment at every change. Another
+  // counter's lines are not shown meanwhile: they are not the chosen counter's.
+  const shown = useRef<{ pager: TicketPager | null; counter: CounterFilter } | null>(null);
+  if (
+    pager === null ||
+    pager.tickets.length > 0 ||
+    pager.complete ||
+    shown.current?.counter !== counter
+  ) {
+    shown.current = { pager, counter };
+  }
 
   const want = useCallback(
     (lines: number) => {
@@ -45,5 +53,5 @@ export function useTicketList(
     },
     [pager],
   );
-  return { tickets: shown.current?.tickets ?? [], want };
+  return { tickets: shown.current.pager?.tickets ?? [], want };
 }
