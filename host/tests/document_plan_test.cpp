@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -281,6 +282,52 @@ TEST(DocumentPlan, AnErrorReadingTheTicketsIsGivenAndLeavesNoFile) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+json venueTicket(int n, const char* counter) {
+  json sold = ticket(n, "cash");
+  char serial[40];
+  std::snprintf(serial, sizeof serial, "20260314-ZUVO-%s%s%03d", counter, *counter ? "-" : "", n);
+  sold["ticket_number"] = serial;
+  return sold;
+}
+
+TEST(DocumentPlan, OneCountersPlanListsOnlyTheTicketsOfItsCode) {
+  const LocalZone india("Asia/Kolkata");
+  struct Case {
+    const char* counter;
+    std::vector<const char*> listed;
+  };
+  // t-2 is voided in the plan, whoever sold it.
+  const Case cases[] = {
+      {"G1", {"20260314-ZUVO-G1-001", "20260314-ZUVO-G1-005"}},
+      {"G2", {"20260314-ZUVO-G2-003"}},
+      {"", {"20260314-ZUVO-004"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    const fs::path file = folder.path() / "sales.pdf";
+    json plan = salesPlan();
+    plan["blocks"][6]["tickets"]["counter"] = c.counter;
+    const Result<WrittenDocument> written = writeDocumentPlan(
+        plan, file,
+        batchesOf({{venueTicket(1, "G1"), venueTicket(2, "G2"), venueTicket(3, "G2")},
+                   {venueTicket(4, ""), venueTicket(5, "G1")}}),
+        {});
+    ASSERT_TRUE(written.ok()) << written.error();
+    EXPECT_EQ(written.value().tickets, c.listed.size()) << c.counter;
+    const std::string text = pdfRawText(file);
+    for (const char* number :
+         {"20260314-ZUVO-G1-001", "20260314-ZUVO-G2-002", "20260314-ZUVO-G2-003",
+          "20260314-ZUVO-004", "20260314-ZUVO-G1-005"}) {
+      const bool wanted = std::find_if(c.listed.begin(), c.listed.end(), [&](const char* listed) {
+                            return std::string_view(listed) == number;
+                          }) != c.listed.end();
+      EXPECT_EQ(text.find(std::string(number) + " ") != std::string::npos, wanted)
+          << "counter \"" << c.counter << "\", " << number << " in:\n"
+          << text;
+    }
+  }
+}
+
 TEST(DocumentPlan, APlanThatIsNotOneNamesItsBlockAndWritesNothing) {
   struct Case {
     const char* change;  // a JSON patch of the sales plan
@@ -304,6 +351,8 @@ TEST(DocumentPlan, APlanThatIsNotOneNamesItsBlockAndWritesNothing) {
        "block 7 has no \"currencySymbol\" text"},
       {R"([{"op":"replace","path":"/blocks/6/tickets/leaveOut","value":[7]}])",
        "block 7 has a \"leaveOut\" entry"},
+      {R"([{"op":"add","path":"/blocks/6/tickets/counter","value":2}])",
+       "block 7 has a \"counter\" that is no text"},
       {R"([{"op":"add","path":"/blocks/-","value":{"tickets":{}}}])",
        "block 12 is a second \"tickets\" block"},
       {R"([{"op":"add","path":"/blocks/-","value":{"picture":"logo.png"}}])",

@@ -100,5 +100,20 @@ TEST_F(TicketRowTest, WritesTheTicketsAsThePagesDo) {
   }
 }
 
+// The same cases tell the pages' counter filter (counterFilter.test.ts) whose a ticket is, so a
+// document of one counter lists the tickets the Reports tab counted for it.
+TEST_F(TicketRowTest, ReadsTheCounterCodeOfATicketNumberAsThePagesDo) {
+  std::ifstream file(DUZOV_SOURCE_DIR "/pages/src/testing/ticket-counter-vectors.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  const json vectors = json::parse(text.str());
+  ASSERT_FALSE(vectors.empty());
+  for (const json& vector : vectors) {
+    EXPECT_EQ(ticketCounterCode(vector["number"].get<std::string>()),
+              vector["counter"].get<std::string>())
+        << vector["number"];
+  }
+}
+
 }  // namespace
 }  // namespace duzov

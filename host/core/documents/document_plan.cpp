@@ -92,6 +92,10 @@ Status checkTickets(const json& tickets, std::size_t block) {
       return planError(block, std::string("has no \"") + place + "\" on the page");
     }
   }
+  if (const auto counter = tickets.find("counter");
+      counter != tickets.end() && !counter->is_string()) {
+    return planError(block, "has a \"counter\" that is no text");
+  }
   for (const char* texts : {"countFields", "leaveOut"}) {
     const auto list = tickets.find(texts);
     if (list == tickets.end() || !list->is_array()) {
@@ -142,6 +146,11 @@ Status checkBlock(const json& block, std::size_t index, bool& ticketsSeen) {
   return Done{};
 }
 
+std::string textOf(const json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 std::vector<std::string> texts(const json& list) {
   std::vector<std::string> out;
   for (const json& item : list) out.push_back(item.get<std::string>());
@@ -155,6 +164,9 @@ Result<WrittenDocument> writeTickets(ReportDocument& document, const json& block
   const std::vector<DocumentColumn> columns = columnsOf(block, 0).value();
   const std::vector<std::string> leaveOutList = texts(block["leaveOut"]);
   const std::unordered_set<std::string> leaveOut(leaveOutList.begin(), leaveOutList.end());
+  // One counter's report lists only the tickets whose numbers carry its code.
+  const std::optional<std::string> counter =
+      block.contains("counter") ? std::optional(block["counter"].get<std::string>()) : std::nullopt;
   const TicketRowStyle style{texts(block["countFields"]), block["joiner"].get<std::string>(),
                              block["currencySymbol"].get<std::string>()};
   std::vector<json> batch;
@@ -175,6 +187,7 @@ Result<WrittenDocument> writeTickets(ReportDocument& document, const json& block
       if (id != ticket.end() && id->is_string() && leaveOut.contains(id->get<std::string>())) {
         continue;
       }
+      if (counter && ticketCounterCode(textOf(ticket, "ticket_number")) != *counter) continue;
       if (written.tickets == 0) {
         document.sectionBreak(block["sectionBreak"].get<double>());
         document.heading(block["heading"].get<std::string>());

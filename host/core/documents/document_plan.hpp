@@ -13,7 +13,9 @@
 //   {"table": {"columns": [{"title": "Date", "x": 37}], "bodySize": 8.5, "rows": [["…"]]}}
 //   {"tickets": {"heading": "All Transactions", "sectionBreak": 240, "gapAfter": 4,
 //                "columns": [...], "bodySize": 8, "countFields": ["adult_count"], "joiner": "+",
-//                "currencySymbol": "₹", "leaveOut": ["<voided ticket id>"]}}
+//                "currencySymbol": "₹", "leaveOut": ["<voided ticket id>"],
+//                "counter": "G2"}}  (optional: only the tickets whose numbers carry this
+//                counter code, "" those that carry none)
 //   {"chart": {...}}  the visitors per hour as stacked bars (documents/hour_chart.hpp), with the
 //                     pages' figures or counted by the host from the tickets it writes
 // The tickets' heading and table head are written with the first ticket left in, so a period

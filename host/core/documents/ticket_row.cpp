@@ -1,5 +1,6 @@
 #include "documents/ticket_row.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -109,6 +110,18 @@ std::string textField(const json& ticket, const char* name) {
   return found != ticket.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A counter code as the pages make it: 1 to 4 capital letters and digits, a letter first.
+bool isCounterCode(std::string_view text) {
+  if (text.empty() || text.size() > 4 || text[0] < 'A' || text[0] > 'Z') return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
 }  // namespace
 
 std::string localDateTime(std::string_view iso) {
@@ -150,6 +163,22 @@ std::vector<std::string> ticketRow(const json& ticket, const TicketRowStyle& sty
   const double total = amount != ticket.end() && amount->is_number() ? amount->get<double>() : 0;
   return {textField(ticket, "ticket_number"), localDateTime(textField(ticket, "transaction_date")),
           counts, upperAscii(method), moneyText(total, style.currencySymbol)};
+}
+
+std::string ticketCounterCode(std::string_view number) {
+  constexpr std::string_view kMark = "-ZUVO-";
+  constexpr std::size_t kDayDigits = 8;
+  if (number.size() <= kDayDigits + kMark.size() || !allDigits(number.substr(0, kDayDigits)) ||
+      number.substr(kDayDigits, kMark.size()) != kMark) {
+    return "";
+  }
+  const std::string_view rest = number.substr(kDayDigits + kMark.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos) return "";
+  const std::string_view code = rest.substr(0, dash);
+  const std::string_view serial = rest.substr(dash + 1);
+  if (!isCounterCode(code) || serial.size() < 3 || !allDigits(serial)) return "";
+  return std::string(code);
 }
 
 }  // namespace duzov

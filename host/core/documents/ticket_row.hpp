@@ -24,6 +24,10 @@ struct TicketRowStyle {
 // The five cells of a ticket (an opened record's JSON object).
 std::vector<std::string> ticketRow(const json& ticket, const TicketRowStyle& style);
 
+// The counter code of a venue's ticket number (YYYYMMDD-ZUVO-G2-001 is "G2"); "" for a number of
+// a counter alone (YYYYMMDD-ZUVO-001) or any other text.
+std::string ticketCounterCode(std::string_view number);
+
 // An instant (ISO 8601, as the records store it) as local DD/MM/YYYY  HH:MM (two spaces); a
 // text that is no such instant is given back as it is.
 std::string localDateTime(std::string_view iso);

@@ -9,7 +9,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { usePagesBrowser } from "./fixture";
 import { watchPrinting } from "./printWatch";
 import { printedReport, printToPdf, watchReportPrints } from "./reportPrints";
-import { dayOfSales } from "./reportSteps";
+import { dayOfSales, renumberTickets } from "./reportSteps";
 
 const { base, open } = usePagesBrowser();
 const results = fileURLToPath(new URL("../../test-results/", import.meta.url));
@@ -50,6 +50,65 @@ describe("the Reports tab", () => {
     await page.getByLabel("From", { exact: true }).fill("");
     await page.getByLabel("To", { exact: true }).fill("");
     await heading(page, "All Transactions (2)").waitFor();
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("shows one counter of a venue, its figures, its tickets and its workbook", async () => {
+    const { page, context, errors } = await open(1280, 900);
+    await watchPrinting(context);
+    const [first, second, third] = await dayOfSales(page, base, [2, 1, 3]);
+    const counterFilter = page.getByRole("group", { name: "Counter" });
+    await heading(page, "All Transactions (3)").waitFor();
+    // One counter's own numbers alone: no filter, the tab as it always was.
+    expect(await counterFilter.count()).toBe(0);
+
+    const venueNumber = (number: string, code: string) =>
+      number.replace("-ZUVO-", `-ZUVO-${code}-`);
+    await renumberTickets(page, {
+      [first!]: venueNumber(first!, "G1"),
+      [second!]: venueNumber(second!, "G2"),
+      [third!]: venueNumber(third!, "G2"),
+    });
+    await page.getByRole("button", { name: "Refresh" }).click();
+    await expect
+      .poll(() => counterFilter.getByRole("button").allTextContents())
+      .toEqual(["All counters", "Counter G1", "Counter G2"]);
+    const revenue = page.locator(".report-tile:has(dt:text-is('Total Revenue')) dd");
+    const numbers = page.getByRole("table", { name: "All Transactions" }).locator(".ticket-number");
+    expect(await revenue.textContent()).toBe("₹600.00");
+
+    await counterFilter.getByRole("button", { name: "Counter G2" }).click();
+    await heading(page, "All Transactions (2)").waitFor();
+    await expect.poll(() => revenue.textContent()).toBe("₹400.00");
+    await expect
+      .poll(() => numbers.allTextContents())
+      .toEqual([venueNumber(third!, "G2"), venueNumber(second!, "G2")]);
+    mkdirSync(`${results}screenshots`, { recursive: true });
+    await page.screenshot({
+      path: `${results}screenshots/reports-tab-one-counter.png`,
+      animations: "disabled",
+    });
+    const pressed = page.waitForEvent("download");
+    await page.getByRole("button", { name: "Export Excel" }).click();
+    const file = `${results}reports-tab-counter-G2.xlsx`;
+    await (await pressed).saveAs(file);
+    const book = new ExcelJS.Workbook();
+    await book.xlsx.load(readFileSync(file) as unknown as ArrayBuffer);
+    const listed: string[] = [];
+    book.getWorksheet("Transactions")?.eachRow((row) => {
+      row.eachCell((cell) => {
+        if (/-ZUVO-/.test(cell.text)) listed.push(cell.text);
+      });
+    });
+    expect(listed.sort()).toEqual([venueNumber(second!, "G2"), venueNumber(third!, "G2")]);
+
+    await counterFilter.getByRole("button", { name: "Counter G1" }).click();
+    await heading(page, "All Transactions (1)").waitFor();
+    await expect.poll(() => revenue.textContent()).toBe("₹200.00");
+    await counterFilter.getByRole("button", { name: "All counters" }).click();
+    await heading(page, "All Transactions (3)").waitFor();
+    expect(await revenue.textContent()).toBe("₹600.00");
     expect(errors).toEqual([]);
     await context.close();
   });

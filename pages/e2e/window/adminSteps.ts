@@ -3,6 +3,7 @@
 
 import { MemoryStorage } from "../../src/testing/memoryStorage";
 import { waitUntil, type WindowApp } from "./harness";
+import type { VenueLogin } from "./postgresServer";
 import { reachScreen } from "./screenReached";
 import { storeThrough, type Store } from "./windowStore";
 
@@ -38,7 +39,10 @@ export async function goToCounter(app: WindowApp): Promise<void> {
   await app.executeScript("window.scrollTo(0, 0);");
 }
 
-export async function openTab(app: WindowApp, tab: "reports" | "backup"): Promise<void> {
+export async function openTab(
+  app: WindowApp,
+  tab: "prices" | "reports" | "backup" | "counters",
+): Promise<void> {
   await app.click(await app.waitForElement(`#admin-tab-${tab}`));
 }
 
@@ -67,4 +71,49 @@ export function waitForText(
     },
     timeoutMs,
   );
+}
+
+/**
+ * Admin → Counters: "Create venue" (no recovery key) or "Join venue" (with the venue's recovery
+ * key) typed in as a person would, then waits until the tab shows this counter in the venue.
+ */
+export async function enterVenue(
+  app: WindowApp,
+  login: VenueLogin,
+  counter: string,
+  recoveryKey?: string,
+): Promise<void> {
+  const kind = recoveryKey === undefined ? "create" : "join";
+  await openTab(app, "counters");
+  const fields: [string, string][] = [
+    ["host", login.host],
+    ["port", login.port],
+    ["database", login.database],
+    ["user", login.user],
+    ["password", login.password],
+    ["counter", counter],
+  ];
+  if (recoveryKey !== undefined) fields.push(["recoveryKey", recoveryKey]);
+  for (const [field, text] of fields) {
+    const input = await app.waitForElement(`#venue-${kind}-${field}`);
+    await app.executeScript("arguments[0].select();", input);
+    await app.sendKeys(input, text);
+  }
+  await app.click(
+    await app.waitForElement(`[aria-labelledby="venue-${kind}-title"] .venue-submit`),
+  );
+  // "" once the tab shows this counter in the venue, else the form's refusal.
+  const refused = await waitUntil(
+    `this counter to be ${counter} of the venue`,
+    async () => {
+      const shown = await app.executeScript<{ facts: string[]; refused: string | null }>(
+        `return { facts: [...document.querySelectorAll(".venue-facts dd")].map((d) => d.innerText.trim()),
+                  refused: document.querySelector(arguments[0])?.innerText ?? null };`,
+        `[aria-labelledby="venue-${kind}-title"] .admin-form-error`,
+      );
+      return shown.refused ?? (shown.facts.includes(counter) ? "" : undefined);
+    },
+    120_000,
+  );
+  if (refused !== "") throw new Error(`${kind} venue was refused: ${refused}`);
 }

@@ -8,6 +8,9 @@ import { existsSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import type { WindowApp } from "./harness";
 
+/** A ticket number of either form: a counter alone's, or a venue counter's with its code. */
+export const PRINTED_NUMBER = /\d{8}-ZUVO-(?:[A-Z][A-Z0-9]{0,3}-)?\d{3,}/;
+
 export class PrintedTickets {
   private readonly pdf: string;
 
@@ -31,7 +34,7 @@ export class PrintedTickets {
     } catch {
       return undefined; // still being written
     }
-    const number = /\d{8}-ZUVO-\d{3,}/.exec(text)?.[0];
+    const number = PRINTED_NUMBER.exec(text)?.[0];
     if (!number) return undefined;
     // A print still writing goes on into the removed file; the next print makes a new one.
     this.clear();

@@ -11,6 +11,8 @@ import {
   getSettings,
   type NewTransaction,
 } from "../store";
+import { localDateString } from "../store/calendar";
+import { quietWrite, sealedPut } from "../store/recordIo";
 import { freshStore } from "../testing/freshStore";
 import { AdminDashboard } from "./AdminDashboard";
 
@@ -86,6 +88,33 @@ describe("the Reports tab", () => {
     expect(await countTransactions()).toBe(1);
     // The delete erases a sale from the books: a backup of it was made first.
     expect(await listBackups()).toHaveLength(1);
+  });
+
+  it("reads the period afresh when opened: rows another counter sent show without a change here", async () => {
+    await sale(100);
+    await reportsTab();
+    await waitFor(() => expect(heading("All Transactions (1)")).toBeTruthy());
+    // A ticket of another counter of the venue, stored as the host stores what it pulls: no
+    // change is announced to this page.
+    const day = localDateString(new Date());
+    const pulled = {
+      id: "pulled-1",
+      ticket_number: `${day.replaceAll("-", "")}-ZUVO-G2-001`,
+      transaction_date: new Date().toISOString(),
+      member_count: 3,
+      member_price: 100,
+      total_amount: 300,
+      currency: "INR",
+      payment_method: "cash",
+      notes: null,
+      total_persons: 3,
+      created_at: new Date().toISOString(),
+    };
+    await quietWrite([await sealedPut("transaction", pulled.id, JSON.stringify(pulled), { day })]);
+    fireEvent.click(screen.getByRole("tab", { name: "Prices" }));
+    fireEvent.click(await screen.findByRole("tab", { name: "Reports" }));
+    await waitFor(() => expect(heading("All Transactions (2)")).toBeTruthy(), { timeout: 5000 });
+    expect(tileValue("Total Revenue")).toBe("₹400.00");
   });
 
   it("keeps the table's lines while the period is read again after a sale", async () => {

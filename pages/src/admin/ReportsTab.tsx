@@ -1,4 +1,4 @@
-import { useState } from "preact/hooks";
+import { useMemo, useState } from "preact/hooks";
 import { deleteCommission, deleteExpense, voidTicket } from "../store";
 import { VoidTicketDialog, type VoidChoice } from "../frame/VoidTicketDialog";
 import { BreakdownCard } from "./BreakdownCard";
@@ -12,10 +12,13 @@ import { ReportActions } from "./ReportActions";
 import { exportRequest, hasEntriesFor, type ExportGroup } from "./reportOrders";
 import { ReportTiles } from "./ReportTiles";
 import { TransactionsCard } from "./TransactionsCard";
-import { useVisitorsPerHour } from "./useVisitorsPerHour";
+import { usePeriodTally } from "./usePeriodTally";
+import { CounterFilterBar } from "./CounterFilterBar";
+import { recordsOfCounter } from "./counterRecords";
 import { VisitorsCard } from "./VisitorsCard";
 import type { Dashboard } from "./useDashboard";
 import type { DocumentFormat } from "../reports";
+import { ALL_COUNTERS, type CounterFilter } from "../reports/counterFilter";
 import { countingMode } from "../store/countingModes";
 import "./reports-tab.css";
 
@@ -30,8 +33,25 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
   const [clearError, setClearError] = useState<string | null>(null);
   const [voiding, setVoiding] = useState<{ number: string; refusal: string | null } | null>(null);
   const [voidBusy, setVoidBusy] = useState(false);
-  const records = period.records;
-  const visitors = useVisitorsPerHour(records, countingMode(settings?.member_mode).mode);
+  const [chosenCounter, setChosenCounter] = useState<CounterFilter>(ALL_COUNTERS);
+  const { tally, error: tallyError } = usePeriodTally(
+    period.records,
+    countingMode(settings?.member_mode).mode,
+  );
+  const counters = tally?.counters() ?? [];
+  // A counter the period no longer holds (another period was chosen) shows every counter again.
+  const counter =
+    counters.length > 1 && counters.includes(chosenCounter) ? chosenCounter : ALL_COUNTERS;
+  // Kept from render to render: a new object would start the table's reading and the chart afresh.
+  const records = useMemo(
+    () =>
+      period.records && tally ? recordsOfCounter(period.records, counter, tally) : period.records,
+    [period.records, tally, counter],
+  );
+  const visitors = useMemo(
+    () => ({ visitors: tally?.visitors(counter) ?? null, error: tallyError }),
+    [tally, counter, tallyError],
+  );
   if (!settings) return null;
   const sym = settings.currency_symbol;
 
@@ -83,6 +103,7 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
         onPeriod={dashboard.choosePeriod}
         onDates={dashboard.setDates}
       />
+      <CounterFilterBar counters={counters} chosen={counter} onChoose={setChosenCounter} />
       {period.error && (
         <p class="admin-form-error" role="alert">
           {period.error}

@@ -86,7 +86,7 @@ interface Props {
 export function TransactionsCard(props: Props) {
   const { records, currencySymbol: sym } = props;
   const { summary } = records;
-  const list = useTicketList(records.days, records);
+  const list = useTicketList(records.days, records.counter, records);
   const onRange = useCallback((range: WindowRange) => list.want(range.end), [list.want]);
   const voids = useMemo(() => new Map(records.voids.map((v) => [v.ticket_id, v])), [records.voids]);
   // The list holds every ticket row of the period, the voided ones struck through.

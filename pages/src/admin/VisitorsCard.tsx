@@ -3,7 +3,7 @@ import "./visitors-card.css";
 import { busiestHourText, type VisitorsPerHour } from "../reports";
 import { seriesCss } from "../reports/hourColours";
 import type { HourChart } from "./hourChart";
-import type { VisitorsState } from "./useVisitorsPerHour";
+import type { VisitorsState } from "./usePeriodTally";
 
 /** Whether this page can draw on a canvas, which the chart needs (a test's page may not). */
 function canDraw(): boolean {

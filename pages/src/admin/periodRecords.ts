@@ -30,6 +30,7 @@ import {
   getVoids,
   type RebuildProgress,
 } from "../store";
+import { ALL_COUNTERS, type CounterFilter } from "../reports/counterFilter";
 import type { Commission, DayClose, DayReopen, Expense, TicketVoid } from "../store/types";
 
 export interface PeriodChoice {
@@ -41,6 +42,8 @@ export interface PeriodChoice {
 
 export interface PeriodRecords {
   choice: PeriodChoice;
+  /** Whose tickets the figures, voids and lists hold: every counter's, or one counter's. */
+  counter: CounterFilter;
   /** The local days the period covers; null when it covers none. */
   days: PeriodDays | null;
   /** The day totals of the days with tickets, oldest first. */
@@ -117,6 +120,7 @@ export async function readPeriodRecords(
   const summary = summaryOfDays(totals);
   return {
     choice,
+    counter: ALL_COUNTERS,
     days,
     totals,
     voids,

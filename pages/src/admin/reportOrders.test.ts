@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { summaryOfDays } from "../figures";
 import { buildDeductions } from "../reports";
 import type { Commission, Expense, TicketVoid } from "../store/types";
+import { ALL_COUNTERS } from "../reports/counterFilter";
 import type { PeriodRecords } from "./periodRecords";
 import { exportRequest, hasEntriesFor } from "./reportOrders";
 
@@ -11,6 +12,7 @@ const expense = { id: "e", description: "Tea", amount: 3 } as Expense;
 
 const records = (over: Partial<PeriodRecords> = {}): PeriodRecords => ({
   choice: { period: "custom", from: "2026-01-10", to: "2026-01-12" },
+  counter: ALL_COUNTERS,
   days: { fromDay: "2026-01-10", toDay: "2026-01-12" },
   totals: [],
   voids: [],
@@ -57,6 +59,24 @@ describe("the documents the Reports tab asks for", () => {
     );
     expect(order).toMatchObject({ report: { voids: [voided] } });
     expect(source?.total).toBe(43);
+  });
+
+  it("names one counter on its sales report and asks for its tickets alone", () => {
+    const settings = { currency_symbol: "₹", member_mode: "members" as const };
+    const voided = { ticket_id: "t-9", ticket_number: "20260111-ZUVO-G2-009" } as TicketVoid;
+    const one = records({ counter: "G2", voids: [voided] });
+    const { order, source } = exportRequest("sales", "pdf", one, settings, NOW);
+    expect(order).toMatchObject({
+      report: { periodLabel: "Custom · Counter G2", counter: "G2", voids: [voided] },
+    });
+    expect(source?.total).toBe(43);
+    // The ledger names no counter: it is the venue's whoever asks.
+    expect(exportRequest("ledger", "pdf", one, settings, NOW).order).toMatchObject({
+      periodLabel: "Custom",
+    });
+    expect(exportRequest("sales", "pdf", records(), settings, NOW).order).toMatchObject({
+      report: { periodLabel: "Custom", counter: ALL_COUNTERS },
+    });
   });
 
   it("hands the period's entries to the ledger and the expenses documents", () => {

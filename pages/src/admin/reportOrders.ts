@@ -9,6 +9,7 @@ import {
   type DocumentOrder,
   type TicketSource,
 } from "../reports";
+import { ALL_COUNTERS, counterLabel } from "../reports/counterFilter";
 import { counterMode } from "../store/countingModes";
 import type { Settings } from "../store/types";
 import type { PeriodRecords } from "./periodRecords";
@@ -31,7 +32,10 @@ export function exportRequest(
   now: Date = new Date(),
 ): ExportRequest {
   const common = { format, generatedAt: now.getTime() };
+  // One counter's documents say whose they are; the commissions and expenses are the venue's.
   const label = periodLabel(records.choice.period);
+  const salesLabel =
+    records.counter === ALL_COUNTERS ? label : `${label} · ${counterLabel(records.counter)}`;
   const currencySymbol = settings.currency_symbol;
   switch (group) {
     case "sales":
@@ -42,12 +46,13 @@ export function exportRequest(
           report: {
             summary: records.summary,
             rows: records.rows,
-            periodLabel: label,
+            periodLabel: salesLabel,
             currencySymbol,
             deductions: records.deductions,
             memberMode: counterMode(settings),
             voids: records.voids,
             closes: reportedCloses(records.closes, records.reopens),
+            counter: records.counter,
           },
         },
         // The voided tickets' rows are read too, to be left out of the list.

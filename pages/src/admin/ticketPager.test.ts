@@ -41,6 +41,17 @@ describe("the ticket pager", () => {
     expect(pager.tickets).toHaveLength(1500);
   });
 
+  it("reads on until enough of one counter's tickets are kept", async () => {
+    const { read, asked } = reader(2500);
+    // Every fourth ticket is the counter's: a page of 1000 keeps 250.
+    const pager = new TicketPager(days, read, 1000, (t) => Number(t.id.slice(1)) % 4 === 0);
+    await pager.readUpTo(300, () => {});
+    expect(asked).toEqual(["", "1000"]);
+    expect(pager.tickets.slice(0, 3).map((t) => t.id)).toEqual(["t0", "t4", "t8"]);
+    await pager.readUpTo(100_000, () => {});
+    expect([pager.tickets.length, pager.complete]).toEqual([625, true]);
+  });
+
   it("keeps nothing read after it is stopped", async () => {
     const { read } = reader(3000);
     const pager = new TicketPager(days, read, 1000);

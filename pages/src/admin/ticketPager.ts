@@ -19,6 +19,8 @@ export class TicketPager {
     private readonly days: PeriodDays,
     private readonly read: PageReader = getTransactionPage,
     private readonly pageRows = TICKET_PAGE_ROWS,
+    /** The tickets the list shows of each page (one counter's); every one when left out. */
+    private readonly keep: (ticket: Transaction) => boolean = () => true,
   ) {}
 
   /** True once every page has been read. */
@@ -32,7 +34,7 @@ export class TicketPager {
   }
 
   /**
-   * Reads pages until `lines` tickets are held or none are left; calls `onPage` after
+   * Reads pages until `lines` tickets are kept or none are left; calls `onPage` after
    * each page. Asked again while reading, it carries on from where it is.
    */
   async readUpTo(lines: number, onPage: () => void): Promise<void> {
@@ -44,7 +46,7 @@ export class TicketPager {
       this.reading = (async () => {
         const page = await this.read(this.days, this.next ?? "", this.pageRows);
         if (this.stopped) return;
-        this.tickets.push(...page.transactions);
+        this.tickets.push(...page.transactions.filter(this.keep));
         this.next = page.next;
       })();
       try {

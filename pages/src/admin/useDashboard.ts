@@ -243,9 +243,19 @@ export function useDashboard(): Dashboard {
     [],
   );
 
+  // Rows pulled from the venue's other counters arrive with no change announced on this page:
+  // opening the Reports tab reads the period afresh, so it shows what the counter holds now.
+  const chooseTab = useCallback(
+    (next: TabId) => {
+      if (next === "reports") period.reload();
+      setTab(next);
+    },
+    [period.reload],
+  );
+
   return {
     tab,
-    setTab,
+    setTab: chooseTab,
     settings,
     edit,
     replaceSettings,

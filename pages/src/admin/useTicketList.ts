@@ -4,6 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "preact/hooks";
 import type { PeriodDays } from "../reports";
+import { keepsNumber, type CounterFilter } from "../reports/counterFilter";
 import type { Transaction } from "../store/types";
 import { TicketPager } from "./ticketPager";
 
@@ -15,17 +16,32 @@ export interface TicketList {
 }
 
 /** `read` stands for one reading of the period: a new one starts the list afresh. */
-export function useTicketList(days: PeriodDays | null, read: unknown): TicketList {
+export function useTicketList(
+  days: PeriodDays | null,
+  counter: CounterFilter,
+  read: unknown,
+): TicketList {
   const [, setPages] = useState(0);
   const pager = useMemo(
-    () => (days ? new TicketPager(days) : null),
-    [days?.fromDay, days?.toDay, read],
+    () =>
+      days
+        ? new TicketPager(days, undefined, undefined, (t) => keepsNumber(counter, t.ticket_number))
+        : null,
+    [days?.fromDay, days?.toDay, counter, read],
   );
   useEffect(() => () => pager?.stop(), [pager]);
   // A new reading shows the lines of the one before until its first page is in: a sale or a
-  // void elsewhere would otherwise empty the table for a moment at every change.
-  const shown = useRef<TicketPager | null>(null);
-  if (pager === null || pager.tickets.length > 0 || pager.complete) shown.current = pager;
+  // void elsewhere would otherwise empty the table for a moment at every change. Another
+  // counter's lines are not shown meanwhile: they are not the chosen counter's.
+  const shown = useRef<{ pager: TicketPager | null; counter: CounterFilter } | null>(null);
+  if (
+    pager === null ||
+    pager.tickets.length > 0 ||
+    pager.complete ||
+    shown.current?.counter !== counter
+  ) {
+    shown.current = { pager, counter };
+  }
 
   const want = useCallback(
     (lines: number) => {
@@ -37,5 +53,5 @@ export function useTicketList(days: PeriodDays | null, read: unknown): TicketLis
     },
     [pager],
   );
-  return { tickets: shown.current?.tickets ?? [], want };
+  return { tickets: shown.current.pager?.tickets ?? [], want };
 }

@@ -14,6 +14,7 @@ import {
   documentPlanOf,
   type DocumentOrder,
 } from "./reportDocument";
+import { ALL_COUNTERS, keptTickets, type CounterFilter } from "./counterFilter";
 import type { FromWorker, ToWorker } from "./reportMessages";
 import { printPlannedPage } from "./printPage";
 import { downloadBytes } from "./save";
@@ -127,14 +128,15 @@ async function buildInWorker(
   }
 }
 
-/** The source's tickets, opened, a batch at a time; none without a source. */
+/** The source's tickets of the counter, opened, a batch at a time; none without a source. */
 async function* openedBatches(
   source: TicketSource | null,
+  counter: CounterFilter,
   signal?: AbortSignal,
 ): AsyncGenerator<readonly Transaction[]> {
   if (!source) return;
   for await (const tickets of ticketRowPages(source, TICKETS_PER_BATCH, signal)) {
-    yield await openTickets(tickets);
+    yield keptTickets(counter, await openTickets(tickets));
   }
 }
 
@@ -143,7 +145,10 @@ async function buildOnPage(
   source: TicketSource | null,
   { onProgress, signal }: BuildOptions,
 ): Promise<Uint8Array> {
-  const tickets = order.document === "sales" ? openedBatches(source, signal) : [];
+  const tickets =
+    order.document === "sales"
+      ? openedBatches(source, order.report.counter ?? ALL_COUNTERS, signal)
+      : [];
   const bytes = await buildReportDocument(order, tickets, (done) =>
     onProgress?.({ tickets: done, total: source?.total ?? 0 }),
   );
@@ -180,7 +185,8 @@ async function printSalesReport(
   fileName: string,
   { onProgress, signal }: BuildOptions,
 ): Promise<void> {
-  const page = await salesPage(report, openedBatches(source, signal), {
+  const tickets = openedBatches(source, report.counter ?? ALL_COUNTERS, signal);
+  const page = await salesPage(report, tickets, {
     now: new Date(generatedAt),
     onTickets: (tickets) => onProgress?.({ tickets, total: source?.total ?? 0 }),
   });

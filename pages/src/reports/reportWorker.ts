@@ -5,6 +5,7 @@
 
 import { adoptRecordOpener, openTickets, type TicketRow } from "../store/recordOpener";
 import type { Transaction } from "../store/types";
+import { ALL_COUNTERS, keptTickets } from "./counterFilter";
 import { buildReportDocument } from "./reportDocument";
 import type { FromWorker, ToWorker } from "./reportMessages";
 
@@ -18,6 +19,7 @@ const waiting: (TicketRow[] | null)[] = [];
 let wake: (() => void) | undefined;
 let batchesTaken = 0;
 let ticketsWritten = 0;
+let counter = ALL_COUNTERS;
 
 async function* ticketBatches(): AsyncGenerator<readonly Transaction[]> {
   for (;;) {
@@ -25,7 +27,7 @@ async function* ticketBatches(): AsyncGenerator<readonly Transaction[]> {
     const tickets = waiting.shift()!;
     if (tickets === null) return;
     batchesTaken += 1;
-    yield await openTickets(tickets);
+    yield keptTickets(counter, await openTickets(tickets));
     post({ type: "progress", batches: batchesTaken, tickets: ticketsWritten });
   }
 }
@@ -41,6 +43,7 @@ self.onmessage = async (event: MessageEvent<ToWorker>) => {
   if (message.type === "tickets") return arrive(message.tickets);
   if (message.type === "end") return arrive(null);
   adoptRecordOpener(message.opener);
+  if (message.order.document === "sales") counter = message.order.report.counter ?? ALL_COUNTERS;
   try {
     const bytes = await buildReportDocument(message.order, ticketBatches(), (done) => {
       ticketsWritten = done;

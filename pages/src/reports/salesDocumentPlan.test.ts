@@ -11,6 +11,7 @@ import {
   type PlanCountedChart,
   type PlanTickets,
 } from "./salesDocumentPlan";
+import { ALL_COUNTERS, NO_CODE } from "./counterFilter";
 import type { SalesReport } from "./salesReport";
 import { visitorsPerHour } from "./visitorsPerHour";
 
@@ -97,6 +98,17 @@ describe("the sales report's plan for the host", () => {
     expect(kinds.indexOf("tickets")).toBeLessThan(
       plan.blocks.findIndex((b) => "heading" in b && b.heading === "Voids"),
     );
+  });
+
+  it.each([
+    [ALL_COUNTERS, undefined],
+    ["G2", "G2"],
+    [NO_CODE, ""],
+  ])("asks the host for the tickets of counter %s", (counter, code) => {
+    const plan = salesReportPlan({ ...report("members", false), counter }, NOW);
+    const tickets = plan.blocks.flatMap((b) => ("tickets" in b ? [b.tickets] : []));
+    expect(tickets[0]?.counter).toBe(code);
+    expect("counter" in tickets[0]!).toBe(code !== undefined);
   });
 
   it("ends with the visitors per hour, when some ticket stands", async () => {

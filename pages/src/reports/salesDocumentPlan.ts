@@ -7,6 +7,7 @@
 // the same plan as a page (salesPage.ts), its tickets and chart filled in by the pages.
 
 import { countingMode } from "../store/countingModes";
+import { ALL_COUNTERS, NO_CODE, type CounterFilter } from "./counterFilter";
 import { voidReasonText } from "../store/voidReasons";
 import type { DocumentPlan, PlanBlock } from "./documentPlan";
 import { scaleTop } from "./hourScale";
@@ -16,6 +17,12 @@ import { dayLabel, type SalesReport, voidedByText } from "./salesReport";
 import { counted, formatDateTime, formatMoney, formatSignedMoney, generatedLine } from "./text";
 import type { MemberMode } from "../store/types";
 import { busiestHourText, OUTSIDE_CATEGORIES, type VisitorsPerHour } from "./visitorsPerHour";
+
+/** The tickets block's counter: none for every counter's tickets. */
+function planCounter(counter: CounterFilter | undefined): Pick<PlanTickets, "counter"> {
+  if (counter === undefined || counter === ALL_COUNTERS) return {};
+  return { counter: counter === NO_CODE ? "" : counter };
+}
 
 /** The lowest the chart's heading may start on a page (mm): heading and chart end above the foot. */
 const LAST_CHART_TOP = 200;
@@ -33,6 +40,11 @@ export interface PlanTickets {
   currencySymbol: string;
   /** The ids of voided tickets, left out of the list. */
   leaveOut: string[];
+  /**
+   * Only the tickets whose numbers carry this counter code ("": those that carry none); every
+   * ticket when left out.
+   */
+  counter?: string;
 }
 
 /** The visitors-per-hour chart: stacked bars of persons per hour, one series per category. */
@@ -201,6 +213,7 @@ export function salesReportPlan(
       joiner: mode.countColumn.joiner,
       currencySymbol: sym,
       leaveOut: voids.map((v) => v.ticket_id),
+      ...planCounter(report.counter),
     },
   });
 

@@ -1,6 +1,7 @@
 // What the ticket sales report is made of, whichever format it is written in.
 
 import type { DayClose, DayReopen, MemberMode, TicketVoid, Transaction } from "../store/types";
+import type { CounterFilter } from "./counterFilter";
 import type { Deductions } from "./ledger";
 import type { PeriodRow, SalesSummary } from "../figures/periodFigures";
 
@@ -19,6 +20,8 @@ export interface SalesReport {
   voids?: readonly TicketVoid[];
   /** The closes of the period's days, newest first, listed under "Day Closes". */
   closes?: readonly ReportedClose[];
+  /** Whose tickets it lists: every counter's when left out. */
+  counter?: CounterFilter;
 }
 
 /** A day's close as the sales report lists it. */
