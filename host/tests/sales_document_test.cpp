@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <optional>
+#include <thread>
 
 #include "documents/document_jobs.hpp"
 #include "keys/sealed_record.hpp"
@@ -129,7 +136,8 @@ TEST_F(SalesDocumentTest, CancelStopsTheDocumentAndLeavesNoFileOfIt) {
   const Result<json> reply = call("save_sales_document", args(salesPlan()));
   ASSERT_TRUE(reply.ok()) << reply.error();
   EXPECT_EQ(reply.value(), (json{{"saved", false}}));
-  EXPECT_EQ(progress, (json{{"tickets", 0}}));
+  // Under way while the dialog is open: the draft may have read its one ticket already.
+  EXPECT_TRUE(progress.contains("tickets")) << progress;
   EXPECT_EQ(told, json(true));
   EXPECT_EQ(readBytes(root.path() / "sales.pdf"), "last month's report");
   EXPECT_FALSE(fs::exists(root.path() / "sales.pdf.part"));
@@ -148,6 +156,101 @@ TEST_F(SalesDocumentTest, ACancelledDialogWritesNothingAndFreesTheName) {
   const Result<json> again = call("save_sales_document", args(salesPlan()));
   ASSERT_TRUE(again.ok()) << again.error();
   EXPECT_EQ(again.value()["tickets"], 1);
+}
+
+// The system's temporary folder (TMPDIR) pointed elsewhere for one test.
+class TemporaryFolderAt {
+ public:
+  explicit TemporaryFolderAt(const fs::path& folder) {
+    if (const char* was = std::getenv("TMPDIR")) was_ = was;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderAt() {
+    if (was_) {
+      ::setenv("TMPDIR", was_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  TemporaryFolderAt(const TemporaryFolderAt&) = delete;
+  TemporaryFolderAt& operator=(const TemporaryFolderAt&) = delete;
+
+ private:
+  std::optional<std::string> was_;
+};
+
+// The report is written while the Save dialog is open, in a folder of its own only this account
+// may open, and moved where the person saves it: on the same disk or another, or written there
+// after the dialog when no such folder can be made; a dialog cancelled after the draft is done
+// leaves nothing behind.
+TEST_F(SalesDocumentTest, IsWrittenWhileTheSaveDialogIsOpenAndMovedWhereItIsSaved) {
+  const fs::path otherDisk = "/dev/shm";
+  const bool haveOtherDisk = fs::is_directory(otherDisk) && [&] {
+    struct stat here {};
+    struct stat there {};
+    return ::stat(root.path().c_str(), &here) == 0 && ::stat(otherDisk.c_str(), &there) == 0 &&
+           here.st_dev != there.st_dev;
+  }();
+  const struct {
+    const char* name;
+    std::string temporary;  // "" for a folder of the test's own
+    bool saved;
+    bool drafted;  // the draft is whole before the dialog answers
+  } cases[] = {
+      {"saved on the same disk", "", true, true},
+      {"saved from another disk", otherDisk.string(), true, true},
+      {"dialog cancelled after the draft", "", false, true},
+      {"no temporary folder", "/no/such/folder", true, false},
+  };
+  sell({{"2026-12-14", ticket("a", "20261214-ZUVO-001", 250)},
+        {"2026-12-15", ticket("b", "20261215-ZUVO-002", 500)}});
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.temporary == otherDisk.string() && !haveOtherDisk) {
+      std::cout << "skipped: /dev/shm is not another disk here\n";
+      continue;
+    }
+    TemporaryFolder own;
+    const fs::path temporary = c.temporary.empty() ? own.path() : fs::path(c.temporary);
+    const TemporaryFolderAt pointed(temporary);
+    const fs::path chosen = root.path() / ("sales-" + std::to_string(++run) + ".pdf");
+    dialogs.answer = c.saved ? std::optional<fs::path>(chosen) : std::nullopt;
+    std::vector<fs::path> draftsSeen;
+    fs::perms draftFolderMode = fs::perms::unknown;
+    dialogs.whileSaving = [&] {
+      if (!c.drafted) return;
+      // The person is still choosing: the draft is written meanwhile, whole, in a private folder.
+      const auto start = std::chrono::steady_clock::now();
+      while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        draftsSeen = entriesStartingWith(temporary, "zuvo-duzov-document-");
+        if (draftsSeen.size() == 1 && fs::exists(draftsSeen[0] / "document.pdf")) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (draftsSeen.size() == 1) draftFolderMode = fs::status(draftsSeen[0]).permissions();
+    };
+    const Result<json> reply = call("save_sales_document", args(salesPlan()));
+    ASSERT_TRUE(reply.ok()) << reply.error();
+    if (c.drafted) {
+      ASSERT_EQ(draftsSeen.size(), 1U);
+      EXPECT_EQ(draftFolderMode & fs::perms::all, fs::perms::owner_all);
+      EXPECT_FALSE(fs::exists(draftsSeen[0])) << "the draft's folder is left";
+    }
+    if (!c.saved) {
+      EXPECT_EQ(reply.value(), (json{{"saved", false}}));
+      EXPECT_FALSE(fs::exists(chosen));
+      continue;
+    }
+    EXPECT_EQ(reply.value(),
+              (json{{"saved", true}, {"tickets", 2}, {"pages", 1}, {"unreadable", 0}}));
+    EXPECT_NE(pdfRawText(chosen).find("20261215-ZUVO-002"), std::string::npos);
+    fs::path partial = chosen;
+    partial += ".part";
+    EXPECT_FALSE(fs::exists(partial));
+  }
+  if (fs::is_directory(otherDisk)) {
+    EXPECT_TRUE(entriesStartingWith(otherDisk, "zuvo-duzov-document-").empty());
+  }
 }
 
 TEST_F(SalesDocumentTest, RefusesBadArgumentsAndLockedRecordsBeforeAnyDialog) {

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,7 +13,9 @@
 
 #include "base/utf8_text.hpp"
 #include "documents/document_fonts.hpp"
+#include "documents/glyph_batch.hpp"
 #include "documents/glyph_runs.hpp"
+#include "documents/plain_alphabet.hpp"
 
 namespace duzov {
 
@@ -34,6 +37,9 @@ constexpr int kRuleGrey = 220;
 constexpr int kBodyGrey = 70;
 constexpr double kMiddleToBaseline = 0.35;
 constexpr std::size_t kShapedLinesKept = 512;
+// Plain texts shaped in a face before its alphabet is learnt: a month's table repays the few
+// thousandths of a second that takes, a title or a chart's labels do not.
+constexpr int kShapesBeforeAlphabet = 256;
 
 // PDF points per mm: Cairo's PDF surface measures in points.
 constexpr double kPointsPerMm = 72 / 25.4;
@@ -75,6 +81,10 @@ struct ReportDocument::Drawing {
       font;
   bool bold = false;
   double size = 0;
+  // The grey the text is drawn in, or -1 once something else set Cairo's source.
+  int grey = -1;
+  // Plain glyphs not yet drawn, in the plain face, in `grey`.
+  GlyphBatch batch;
   // Lines shaped once and drawn again: a year's tables repeat a few texts (CASH, UPI, the
   // counts, the prices) a hundred thousand times. A text is kept from its second sight, so the
   // serials, each seen once, cost only a place in `seenOnce`; both are emptied when full and
@@ -93,6 +103,11 @@ struct ReportDocument::Drawing {
   bool plainKnown = false;
   std::unique_ptr<PangoGlyphString, Freer<PangoGlyphString, pango_glyph_string_free>> scratch{
       pango_glyph_string_new()};
+  // The plain faces' alphabets by weight and size, kept over font changes (a table's rows
+  // come back to their font after each page's head); the current one once learnt.
+  std::map<std::pair<bool, double>, std::unique_ptr<PlainAlphabet>> alphabets;
+  PlainAlphabet* alphabet = nullptr;
+  int plainShapes = 0;
   std::unordered_map<std::string, ShapedLine> shaped;
   std::unordered_set<std::string> seenOnce;
   // The rules under the rows drawn since the last bar or page, stroked as one path: a stroke per
@@ -107,6 +122,10 @@ struct ReportDocument::Drawing {
     double width = 0;
   };
   Shaped shapedLine(std::string_view text);
+  // Draws the gathered glyphs: before anything else is drawn or the source or font changes.
+  void flushGlyphs();
+  // Flushes, then leaves Cairo's source to a fill or a stroke.
+  void otherSource();
   void forgetPlain();
   // Learns the plain face from a layout that set ASCII text as one run.
   void learnPlain(PangoLayout* layout);
@@ -118,10 +137,22 @@ struct ReportDocument::Drawing {
   std::string line;
 };
 
+void ReportDocument::Drawing::flushGlyphs() {
+  if (batch.empty()) return;
+  batch.flush(cairo.get(), pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(plain.font)));
+}
+
+void ReportDocument::Drawing::otherSource() {
+  flushGlyphs();
+  grey = -1;
+}
+
 void ReportDocument::Drawing::forgetPlain() {
   if (plainKnown) g_object_unref(plain.font);
   plain = PangoAnalysis{};
   plainKnown = false;
+  alphabet = nullptr;
+  plainShapes = 0;
 }
 
 void ReportDocument::Drawing::learnPlain(PangoLayout* shaped) {
@@ -133,6 +164,9 @@ void ReportDocument::Drawing::learnPlain(PangoLayout* shaped) {
   plain.extra_attrs = nullptr;
   g_object_ref(plain.font);
   plainKnown = true;
+  if (auto learnt = alphabets.find({bold, size}); learnt != alphabets.end()) {
+    alphabet = learnt->second.get();
+  }
 }
 
 Result<std::unique_ptr<ReportDocument>> ReportDocument::create(const fs::path& file,
@@ -178,6 +212,7 @@ ReportDocument::ReportDocument(fs::path file, std::unique_ptr<Drawing> drawing)
 ReportDocument::~ReportDocument() = default;
 
 void ReportDocument::newPage() {
+  drawing_->otherSource();
   strokeRules();
   cairo_show_page(drawing_->cairo.get());
   pages_ += 1;
@@ -185,9 +220,14 @@ void ReportDocument::newPage() {
 }
 
 void ReportDocument::font(bool bold, double size, int grey) {
-  const double level = grey / 255.0;
-  cairo_set_source_rgb(drawing_->cairo.get(), level, level, level);
   Drawing& d = *drawing_;
+  if (d.grey == grey && d.bold == bold && d.size == size) return;
+  d.flushGlyphs();
+  if (d.grey != grey) {
+    const double level = grey / 255.0;
+    cairo_set_source_rgb(d.cairo.get(), level, level, level);
+    d.grey = grey;
+  }
   if (d.bold == bold && d.size == size) return;
   d.bold = bold;
   d.size = size;
@@ -210,9 +250,18 @@ ReportDocument::Drawing::Shaped ReportDocument::Drawing::shapedLine(std::string_
   if (again && shaped.size() >= kShapedLinesKept) shaped.clear();
   if (plainKnown && plainAscii(line)) {
     PangoGlyphString* glyphs = again ? pango_glyph_string_new() : scratch.get();
-    const int length = static_cast<int>(line.size());
-    pango_shape_with_flags(line.data(), length, line.data(), length, &plain, glyphs,
-                           PANGO_SHAPE_NONE);
+    if (alphabet == nullptr && ++plainShapes >= kShapesBeforeAlphabet) {
+      auto& learnt = alphabets[{bold, size}];
+      learnt = std::make_unique<PlainAlphabet>(plain);
+      alphabet = learnt.get();
+    }
+    if (alphabet != nullptr) {
+      alphabet->shape(line, glyphs);
+    } else {
+      const int length = static_cast<int>(line.size());
+      pango_shape_with_flags(line.data(), length, line.data(), length, &plain, glyphs,
+                             PANGO_SHAPE_NONE);
+    }
     const double width = static_cast<double>(pango_glyph_string_get_width(glyphs)) / PANGO_SCALE;
     if (!again) return {nullptr, glyphs, &line, width};
     ShapedLine& kept = shaped[line];
@@ -244,10 +293,13 @@ void ReportDocument::text(std::string_view text, double x, double y, Align align
   // whatever font each was set in.
   const double baseline =
       anchor == Anchor::baseline ? toPoints(y) : toPoints(y) + kMiddleToBaseline * drawing_->size;
+  Drawing& d = *drawing_;
+  if (shaped.glyphs != nullptr && d.batch.add(*shaped.text, shaped.glyphs, left, baseline)) return;
+  d.flushGlyphs();
   if (shaped.glyphs != nullptr) {
-    showPlain(drawing_->cairo.get(), *shaped.text, drawing_->plain, shaped.glyphs, left, baseline);
+    showPlain(d.cairo.get(), *shaped.text, d.plain, shaped.glyphs, left, baseline);
   } else {
-    showLine(drawing_->cairo.get(), shaped.layout, left, baseline);
+    showLine(d.cairo.get(), shaped.layout, left, baseline);
   }
 }
 
@@ -281,6 +333,7 @@ void ReportDocument::summaryLine(std::string_view label, std::string_view value)
 }
 
 void ReportDocument::bar() {
+  drawing_->otherSource();
   strokeRules();
   cairo_t* cr = drawing_->cairo.get();
   const double grey = kBarGrey / 255.0;
@@ -315,6 +368,7 @@ void ReportDocument::tableRow(std::span<const DocumentColumn> columns,
 void ReportDocument::strokeRules() {
   std::vector<double>& rules = drawing_->rules;
   if (rules.empty()) return;
+  drawing_->otherSource();
   cairo_t* cr = drawing_->cairo.get();
   const double rule = kRuleGrey / 255.0;
   cairo_set_source_rgb(cr, rule, rule, rule);
@@ -347,6 +401,7 @@ double ReportDocument::textWidth(std::string_view text, TextStyle style) {
 }
 
 void ReportDocument::fillBox(double x, double y, double width, double height, Rgb colour) {
+  drawing_->otherSource();
   cairo_t* cr = drawing_->cairo.get();
   cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
   cairo_rectangle(cr, toPoints(x), toPoints(y), toPoints(width), toPoints(height));
@@ -354,6 +409,7 @@ void ReportDocument::fillBox(double x, double y, double width, double height, Rg
 }
 
 void ReportDocument::line(double x1, double y1, double x2, double y2, int grey) {
+  drawing_->otherSource();
   cairo_t* cr = drawing_->cairo.get();
   const double level = grey / 255.0;
   cairo_set_source_rgb(cr, level, level, level);
@@ -365,6 +421,7 @@ void ReportDocument::line(double x1, double y1, double x2, double y2, int grey) 
 
 Status ReportDocument::finish() {
   cairo_surface_t* surface = drawing_->surface.get();
+  drawing_->otherSource();
   strokeRules();
   drawing_->cairo.reset();
   cairo_surface_finish(surface);

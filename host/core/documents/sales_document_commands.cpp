@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "documents/batch_prefetch.hpp"
 #include "documents/document_commands.hpp"
+#include "documents/document_draft.hpp"
 #include "documents/document_jobs.hpp"
 #include "documents/document_plan.hpp"
 #include "documents/ticket_reader.hpp"
@@ -24,6 +26,8 @@ namespace {
 constexpr std::string_view kSave = "save_sales_document";
 // Tickets read and laid out between two looks at Cancel: a few hundredths of a second.
 constexpr std::size_t kTicketsPerBatch = 500;
+// Batches read ahead of the layout: enough that it never waits, few enough to hold little.
+constexpr std::size_t kBatchesAhead = 4;
 
 // The plan as JSON, checked, with its tickets block; or the error to answer.
 Result<json> readSalesPlan(const std::string& text) {
@@ -45,23 +49,46 @@ struct Sources {
 };
 
 Result<json> writeSalesDocument(const json& plan, const fs::path& chosen, const Sources& sources,
-                                const DayRange& days, DocumentJob& job) {
+                                const DayRange& days, DocumentJob& job, const SaveChoice& choice) {
   Result<std::unique_ptr<TicketReader>> reader =
       TicketReader::open(sources.database, days, *sources.opening);
   if (!reader) return Error{reader.error()};
-  const TicketBatches batches = [&](std::vector<json>& batch) {
-    return reader.value()->next(batch, kTicketsPerBatch);
-  };
-  DocumentProgress progress;
-  progress.onTickets = [&](std::size_t read) { job.tickets = read; };
-  progress.cancelled = [&] { return job.cancelled.load(); };
-  Result<WrittenDocument> written = saveDocumentPlan(plan, chosen, batches, progress);
+  Result<WrittenDocument> written = Error{""};
+  {
+    // Ended (its reading stopped and waited for) before the reader's count is read below.
+    PrefetchedBatches prefetched(
+        [&](std::vector<json>& batch) { return reader.value()->next(batch, kTicketsPerBatch); },
+        kBatchesAhead);
+    const TicketBatches batches = [&](std::vector<json>& batch) { return prefetched.next(batch); };
+    DocumentProgress progress;
+    progress.onTickets = [&](std::size_t read) { job.tickets = read; };
+    // A Save dialog cancelled while the draft is written stops it as the person's Cancel does.
+    progress.cancelled = [&] { return job.cancelled.load() || choice.refused(); };
+    written = saveDocumentPlan(plan, chosen, batches, progress);
+  }
   if (!written) return Error{written.error()};
   if (written.value().cancelled) return json{{"saved", false}};
   return json{{"saved", true},
               {"tickets", written.value().tickets},
               {"pages", written.value().pages},
               {"unreadable", reader.value()->unreadable()}};
+}
+
+// The document written into its draft while the Save dialog is open, then moved to the place
+// chosen; written there instead when no draft could be made or the draft failed.
+Result<json> writeWhileChoosing(const json& plan, const Sources& sources, const DayRange& days,
+                                DocumentJob& job, SaveChoice& choice, const DocumentDraft* draft) {
+  std::optional<Result<json>> drafted;
+  if (draft != nullptr) {
+    drafted = writeSalesDocument(plan, draft->file(), sources, days, job, choice);
+  }
+  const std::optional<fs::path> chosen = choice.await(job.cancelled);
+  if (!chosen) return json{{"saved", false}};
+  if (drafted && *drafted && drafted->value().value("saved", false)) {
+    if (Status moved = draft->moveTo(*chosen); !moved) return Error{moved.error()};
+    return *drafted;
+  }
+  return writeSalesDocument(plan, *chosen, sources, days, job, choice);
 }
 
 }  // namespace
@@ -122,22 +149,22 @@ void save_sales_document(const HostContext& context, const std::string& job,
           reply(Error{found.error()});
           return;
         }
+        // The document is written from now on; the dialog's answer says where it goes.
+        auto choice = std::make_shared<SaveChoice>();
+        context.documents->run(
+            job, std::move(running),
+            [plan = std::move(plan), sources, days, choice,
+             draft = std::shared_ptr<DocumentDraft>(DocumentDraft::create())](
+                DocumentJob& state) mutable {
+              Result<json> written =
+                  writeWhileChoosing(plan, *sources, days, state, *choice, draft.get());
+              draft.reset();  // its folder goes before the answer does
+              return written;
+            },
+            std::move(reply));
         context.dialogs.chooseSaveFile(
             SaveFileRequest{defaultName, "PDF Document", "pdf"},
-            [&context, job, running = std::move(running), sources, days, plan = std::move(plan),
-             reply = std::move(reply)](std::optional<fs::path> chosen) mutable {
-              if (!chosen) {
-                context.documents->end(job);
-                reply(json{{"saved", false}});
-                return;
-              }
-              context.documents->run(
-                  job, std::move(running),
-                  [plan = std::move(plan), chosen = *chosen, sources, days](DocumentJob& state) {
-                    return writeSalesDocument(plan, chosen, *sources, days, state);
-                  },
-                  std::move(reply));
-            });
+            [choice](std::optional<fs::path> chosen) { choice->give(std::move(chosen)); });
       });
 }
 

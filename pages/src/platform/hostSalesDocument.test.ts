@@ -79,4 +79,26 @@ describe("the sales report the host writes", () => {
     });
     expect(invoke).not.toHaveBeenCalled();
   });
+
+  it("answers as soon as the host has saved, not after the pause between two progress asks", async () => {
+    vi.useFakeTimers();
+    try {
+      const invoke = vi.fn((command: string) =>
+        command === "save_sales_document"
+          ? new Promise((resolve) =>
+              setTimeout(() => resolve({ saved: true, tickets: 80, pages: 3, unreadable: 0 }), 30),
+            )
+          : Promise.resolve({ tickets: 40 }),
+      );
+      vi.stubGlobal("window", { __DUZOV_HOST__: { invoke } });
+      let written: unknown = null;
+      void hostSalesDocuments
+        .save(plan, days, file, { onTickets: () => undefined })
+        .then((answer) => (written = answer));
+      await vi.advanceTimersByTimeAsync(40);
+      expect(written).toEqual({ saved: true, tickets: 80, unreadable: 0 });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 });

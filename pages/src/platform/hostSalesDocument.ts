@@ -23,9 +23,18 @@ export const hostSalesDocuments: SalesDocuments = {
     const cancel = () => void hostCommands.cancel_sales_document({ job }).catch(() => undefined);
     signal?.addEventListener("abort", cancel);
     let ended = false;
+    // The pause between two asks ends early when the document does: the answer waits for the
+    // following to stop, and a whole pause made every document a second late.
+    let wakeEarly = () => {};
     const follow = async () => {
       while (!ended) {
-        await new Promise((wake) => setTimeout(wake, PROGRESS_EVERY_MS));
+        await new Promise<void>((wake) => {
+          const timer = setTimeout(wake, PROGRESS_EVERY_MS);
+          wakeEarly = () => {
+            clearTimeout(timer);
+            wake();
+          };
+        });
         if (ended) return;
         const progress = await hostCommands.sales_document_progress({ job }).catch(() => null);
         if (progress && !ended) onTickets?.(progress.tickets);
@@ -46,6 +55,7 @@ export const hostSalesDocuments: SalesDocuments = {
       return written;
     } finally {
       ended = true;
+      wakeEarly();
       signal?.removeEventListener("abort", cancel);
       await following;
     }
