@@ -1,5 +1,6 @@
 #include "documents/plain_alphabet.hpp"
 
+#include <algorithm>
 #include <memory>
 
 namespace duzov {
@@ -16,7 +17,7 @@ constexpr std::string_view kCandidates = "0123456789 -/:.,+()#%&*'\"=_";
 
 using GlyphString = std::unique_ptr<PangoGlyphString, decltype(&pango_glyph_string_free)>;
 
-GlyphString shaped(std::string_view text, const PangoAnalysis& analysis) {
+GlyphString shaped(const std::string& text, const PangoAnalysis& analysis) {
   GlyphString glyphs(pango_glyph_string_new(), &pango_glyph_string_free);
   const int length = static_cast<int>(text.size());
   pango_shape_with_flags(text.data(), length, text.data(), length, &analysis, glyphs.get(),
@@ -36,7 +37,7 @@ PlainAlphabet::PlainAlphabet(const PangoAnalysis& analysis) : analysis_(analysis
   std::array<bool, kCount> single{};
   for (int i = 0; i < kCount; ++i) {
     const char letter = static_cast<char>(kFirst + i);
-    const GlyphString glyphs = shaped(std::string_view(&letter, 1), analysis_);
+    const GlyphString glyphs = shaped(std::string(1, letter), analysis_);
     if (glyphs->num_glyphs != 1) continue;
     glyph_[static_cast<std::size_t>(i)] = glyphs->glyphs[0];
     single[static_cast<std::size_t>(i)] = true;
@@ -70,7 +71,7 @@ PlainAlphabet::~PlainAlphabet() { g_object_unref(analysis_.font); }
 const std::vector<PangoGlyphInfo>& PlainAlphabet::run(std::string_view letters) {
   const std::string key(letters);
   if (auto kept = runs_.find(key); kept != runs_.end()) return kept->second;
-  const GlyphString glyphs = shaped(letters, analysis_);
+  const GlyphString glyphs = shaped(key, analysis_);
   std::vector<PangoGlyphInfo>& infos = runs_.size() < kRunsKept ? runs_[key] : scratch_;
   infos.assign(glyphs->glyphs, glyphs->glyphs + glyphs->num_glyphs);
   // One glyph per letter is what the callers draw as plain; anything else is marked so the
@@ -100,9 +101,10 @@ void PlainAlphabet::shape(std::string_view text, PangoGlyphString* glyphs) {
     const std::vector<PangoGlyphInfo>& infos = run(text.substr(at, end - at));
     if (infos.empty()) {
       // Letters that join or reorder: the whole text as Pango shapes it.
-      const int size = static_cast<int>(text.size());
-      pango_shape_with_flags(text.data(), size, text.data(), size, &analysis_, glyphs,
-                             PANGO_SHAPE_NONE);
+      const GlyphString whole = shaped(std::string(text), analysis_);
+      pango_glyph_string_set_size(glyphs, whole->num_glyphs);
+      std::copy_n(whole->glyphs, whole->num_glyphs, glyphs->glyphs);
+      std::copy_n(whole->log_clusters, whole->num_glyphs, glyphs->log_clusters);
       return;
     }
     for (const PangoGlyphInfo& info : infos) {

@@ -63,6 +63,26 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
       `then median ${ms(median(paints))} (min ${ms(Math.min(...paints))}, max ${ms(Math.max(...paints))}, ${PAINTS} runs; goal ≤ 1000 ms)`,
   );
 
+  // The visitors per hour count the whole year behind the first paint; an export pressed before
+  // they are drawn shares the processor with that count, so it is pressed after.
+  const tallyBegan = performance.now();
+  await waitUntil(
+    "the year's visitors per hour",
+    async () =>
+      (
+        await app.findElements(
+          'section[aria-labelledby="report-visitors-title"][aria-busy="false"]',
+        )
+      ).length > 0
+        ? true
+        : undefined,
+    300_000,
+    50,
+  );
+  report(
+    `the year's visitors per hour drawn ${ms(performance.now() - tallyBegan)} after the last paint`,
+  );
+
   for (const format of ["pdf", "xlsx"] as const) {
     const target = join(app.folder, `year.${format}`);
     const {
@@ -72,7 +92,8 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
     } = await peakDuring(pid, () => exportYear(app, format, target));
     report(
       `a year's ${format.toUpperCase()} (${format === "pdf" ? "host" : "worker"}, press to file saved, the Save dialog answered by automation): ${ms(times.wholeMs)}, ` +
-        `the program's part ${ms(times.wholeMs - times.dialogMs)} (the automation typing the path ${ms(times.dialogMs)}), ` +
+        `the program's part ${ms(times.wholeMs - times.dialogMs)} (press to the dialog seen ${ms(times.toDialogMs)}, ` +
+        `the dialog seen closed to saved ${ms(times.afterDialogMs)}; the automation typing the path ${ms(times.dialogMs)}), ` +
         `program's processes ${beforeMiB.toFixed(0)} MiB before, peak ${peakMiB.toFixed(0)} MiB, ` +
         `file ${(statSync(target).size / 2 ** 20).toFixed(1)} MiB`,
     );
@@ -85,6 +106,8 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
   await waitForText(app, "#report-breakdown-title", /^(Daily Analysis|Day Summary)/i, 300_000);
   const monthRuns: number[] = [];
   const monthOwn: number[] = [];
+  const monthToDialog: number[] = [];
+  const monthAfterDialog: number[] = [];
   let monthPeak = 0;
   let monthBefore = 0;
   for (let run = 0; run < 3; run++) {
@@ -96,13 +119,16 @@ test(`Reports tab, ${count(TICKETS)} tickets in a year: first paint, PDF, workbo
     } = await peakDuring(pid, () => exportYear(app, "pdf", target));
     monthRuns.push(times.wholeMs);
     monthOwn.push(times.wholeMs - times.dialogMs);
+    monthToDialog.push(times.toDialogMs);
+    monthAfterDialog.push(times.afterDialogMs);
     monthPeak = Math.max(monthPeak, peakMiB);
     monthBefore = beforeMiB;
   }
   report(
     `a month's PDF (host, press to file saved, the Save dialog answered by automation): ` +
       `median ${ms(median(monthRuns))} (min ${ms(Math.min(...monthRuns))}, 3 runs), ` +
-      `the program's part median ${ms(median(monthOwn))} (without the automation typing the path), ` +
+      `the program's part median ${ms(median(monthOwn))} (without the automation typing the path: ` +
+      `press to the dialog seen ${ms(median(monthToDialog))}, the dialog seen closed to saved ${ms(median(monthAfterDialog))}), ` +
       `program's processes ${monthBefore.toFixed(0)} MiB before, peak ${monthPeak.toFixed(0)} MiB`,
   );
 

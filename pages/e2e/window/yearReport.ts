@@ -74,6 +74,10 @@ export interface ExportTimes {
   wholeMs: number;
   /** From the dialog seen open to it seen closed: the path typed by xdotool. */
   dialogMs: number;
+  /** From the press to the dialog seen open. */
+  toDialogMs: number;
+  /** From the dialog seen closed to the export's progress gone. */
+  afterDialogMs: number;
 }
 
 export async function exportYear(
@@ -91,7 +95,13 @@ export async function exportYear(
     60_000,
     20,
   );
-  return { wholeMs: performance.now() - began, dialogMs: closedAt - shownAt };
+  const ended = performance.now();
+  return {
+    wholeMs: ended - began,
+    dialogMs: closedAt - shownAt,
+    toDialogMs: shownAt - began,
+    afterDialogMs: ended - closedAt,
+  };
 }
 
 export const targetIn = (app: WindowApp, name: string) => join(app.folder, name);

@@ -73,6 +73,8 @@ describe("the Reports tab", () => {
     expect((await within(visitors).findByText(/^Busiest hour/)).textContent).toBe(
       `Busiest hour: ${hour}:00\u2013${next}:00, 5 persons`,
     );
+    // Counted: no longer marked busy (a reader of the screen is told the count is done).
+    await waitFor(() => expect(visitors.getAttribute("aria-busy")).toBe("false"));
   });
 
   it("deletes one ticket at once and reads the period again", async () => {

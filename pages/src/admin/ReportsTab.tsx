@@ -34,10 +34,11 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
   const [voiding, setVoiding] = useState<{ number: string; refusal: string | null } | null>(null);
   const [voidBusy, setVoidBusy] = useState(false);
   const [chosenCounter, setChosenCounter] = useState<CounterFilter>(ALL_COUNTERS);
-  const { tally, error: tallyError } = usePeriodTally(
-    period.records,
-    countingMode(settings?.member_mode).mode,
-  );
+  const {
+    tally,
+    error: tallyError,
+    counting,
+  } = usePeriodTally(period.records, countingMode(settings?.member_mode).mode);
   const counters = tally?.counters() ?? [];
   // A counter the period no longer holds (another period was chosen) shows every counter again.
   const counter =
@@ -49,8 +50,8 @@ export function ReportsTab({ dashboard }: { dashboard: Dashboard }) {
     [period.records, tally, counter],
   );
   const visitors = useMemo(
-    () => ({ visitors: tally?.visitors(counter) ?? null, error: tallyError }),
-    [tally, counter, tallyError],
+    () => ({ visitors: tally?.visitors(counter) ?? null, error: tallyError, counting }),
+    [tally, counter, tallyError, counting],
   );
   if (!settings) return null;
   const sym = settings.currency_symbol;

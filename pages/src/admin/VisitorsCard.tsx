@@ -46,10 +46,14 @@ function useHourChart(visitors: VisitorsPerHour | null) {
 }
 
 /** Persons per hour of the day over the period, by category, with the busiest hour in words. */
-export function VisitorsCard({ visitors, error }: VisitorsState) {
+export function VisitorsCard({ visitors, error, counting = false }: VisitorsState) {
   const { box, loadError } = useHourChart(visitors);
   return (
-    <section class="admin-card report-card" aria-labelledby="report-visitors-title">
+    <section
+      class="admin-card report-card"
+      aria-labelledby="report-visitors-title"
+      aria-busy={counting}
+    >
       <h2 id="report-visitors-title" class="admin-section-title">
         Visitors per Hour
       </h2>

@@ -14,12 +14,16 @@ export interface VisitorsState {
   /** The newest count; the last one stays shown while the next is read. */
   visitors: VisitorsPerHour | null;
   error: string | null;
+  /** Whether a count is being read (the card is then marked busy). */
+  counting?: boolean;
 }
 
 export interface TallyState {
   /** The newest tally; the last one stays while the next is read. */
   tally: CounterTally | null;
   error: string | null;
+  /** Whether the next tally is being read. */
+  counting: boolean;
 }
 
 /** The tally of the tickets of `records`' days. */
@@ -38,18 +42,20 @@ export async function tallyPeriod(
 }
 
 export function usePeriodTally(records: PeriodRecords | null, mode: MemberMode): TallyState {
-  const [state, setState] = useState<TallyState>({ tally: null, error: null });
+  const [state, setState] = useState<TallyState>({ tally: null, error: null, counting: false });
   useEffect(() => {
     if (!records) return;
     const stop = new AbortController();
+    setState((shown) => (shown.counting ? shown : { ...shown, counting: true }));
     tallyPeriod(records, mode, stop.signal).then(
-      (tally) => !stop.signal.aborted && setState({ tally, error: null }),
+      (tally) => !stop.signal.aborted && setState({ tally, error: null, counting: false }),
       (failure: unknown) => {
         if (stop.signal.aborted) return;
         console.error("[admin] the period's tickets could not be tallied", failure);
         setState({
           tally: null,
           error: `The visitors per hour could not be counted: ${errorText(failure)}`,
+          counting: false,
         });
       },
     );
