@@ -9,7 +9,11 @@
 // no older row is left, so it pages through every row for older ones while it sells.
 //
 // Every ticket goes to GTK's "Print to File" (printToFile.ts), and the next one is sold
-// only once the host has written it, so no print waits for another.
+// only once the host has written it, so no print waits for another. Between two sales the run
+// lets the machine settle (DUZOV_BENCH_SETTLE_MS, 400 ms): the window that sold last still
+// draws its banner and reads its panels again for a moment, which at a counter happens between
+// two parties, not inside the next sale; with no pause that work fell on the next window's
+// sale, on two cores.
 // Smaller runs: DUZOV_BENCH_MILLION, DUZOV_BENCH_SMALL, DUZOV_BENCH_PRINTS.
 
 import { mkdtempSync, writeFileSync } from "node:fs";
@@ -29,6 +33,7 @@ import { inPage, sellOne, type SaleTimes } from "./recordsPage";
 const MILLION = Number(process.env.DUZOV_BENCH_MILLION ?? 1_000_000);
 const SMALL = Math.min(MILLION, Number(process.env.DUZOV_BENCH_SMALL ?? 100_000));
 const PRINTS = Number(process.env.DUZOV_BENCH_PRINTS ?? 15);
+const SETTLE_MS = Number(process.env.DUZOV_BENCH_SETTLE_MS ?? 400);
 const SHAPE: FillShape = {
   perDay: 900,
   today: 300,
@@ -119,6 +124,7 @@ test("Print to the print call, empty against 100,000 and 1,000,000 stored", asyn
   for (let round = 0; round <= PRINTS; round += 1) {
     for (let k = 0; k < stores.length; k += 1) {
       const store = stores[(round + k) % stores.length]!;
+      await new Promise((settled) => setTimeout(settled, SETTLE_MS));
       const took = await sellOne(store.app!, store.folder);
       if (round > 0) store.figures.push(took);
     }
@@ -140,7 +146,8 @@ test("Print to the print call, empty against 100,000 and 1,000,000 stored", asyn
       report(
         `${what}, ${store.name === "empty" ? "empty store" : store.name}: ` +
           `median ${ms(mid)} (min ${ms(Math.min(...figures))}, max ${ms(Math.max(...figures))}; ` +
-          `${figures.length} tickets after one unmeasured), ratio to empty ${(mid / empty).toFixed(2)} ` +
+          `${figures.length} tickets after one unmeasured, ${SETTLE_MS} ms between sales), ` +
+          `ratio to empty ${(mid / empty).toFixed(2)} ` +
           `(goals ${goals})`,
       );
     }

@@ -42,24 +42,31 @@ export async function tallyPeriod(
 }
 
 export function usePeriodTally(records: PeriodRecords | null, mode: MemberMode): TallyState {
-  const [state, setState] = useState<TallyState>({ tally: null, error: null, counting: false });
+  // Which reading (records and mode) the shown tally or error came from: until the newest one
+  // has answered, the tally is being counted, from the very render that asked for it.
+  const [shown, setShown] = useState<{
+    tally: CounterTally | null;
+    error: string | null;
+    of: readonly [PeriodRecords, MemberMode] | null;
+  }>({ tally: null, error: null, of: null });
   useEffect(() => {
     if (!records) return;
     const stop = new AbortController();
-    setState((shown) => (shown.counting ? shown : { ...shown, counting: true }));
+    const of = [records, mode] as const;
     tallyPeriod(records, mode, stop.signal).then(
-      (tally) => !stop.signal.aborted && setState({ tally, error: null, counting: false }),
+      (tally) => !stop.signal.aborted && setShown({ tally, error: null, of }),
       (failure: unknown) => {
         if (stop.signal.aborted) return;
         console.error("[admin] the period's tickets could not be tallied", failure);
-        setState({
+        setShown({
           tally: null,
           error: `The visitors per hour could not be counted: ${errorText(failure)}`,
-          counting: false,
+          of,
         });
       },
     );
     return () => stop.abort();
   }, [records, mode]);
-  return state;
+  const counting = records !== null && (shown.of?.[0] !== records || shown.of[1] !== mode);
+  return { tally: shown.tally, error: shown.error, counting };
 }
