@@ -157,6 +157,8 @@ namespace {
 GtkWidget* documentWindow(WebKitWebContext* context) {
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-javascript", FALSE, "enable-developer-extras", FALSE, nullptr);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
   g_object_unref(settings);

@@ -22,6 +22,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, test } from "vitest";
 import { median, report } from "./benchReport";
+import { treeCpuMs } from "./processMemory";
 import { COUNTER_READY } from "./coldStart";
 import { start, type WindowApp } from "./harness";
 import { printToFileChoices } from "./printToFile";
@@ -129,6 +130,16 @@ test("Print to the print call, empty against 100,000 and 1,000,000 stored", asyn
       if (round > 0) store.figures.push(took);
     }
   }
+  // What a window costs while nobody sells: a counter's program stands open all day beside
+  // everything else the computer does.
+  const IDLE_MS = Number(process.env.DUZOV_BENCH_IDLE_MS ?? 20_000);
+  const before = stores.map((store) => treeCpuMs(store.app!.pid()!));
+  await new Promise((idle) => setTimeout(idle, IDLE_MS));
+  const idle = stores.map((store, k) => treeCpuMs(store.app!.pid()!) - before[k]!);
+  report(
+    `processor time of each window's processes over ${IDLE_MS / 1000} s with no sale: ` +
+      stores.map((store, k) => `${store.name} ${idle[k]} ms`).join(", "),
+  );
   // The printed document's own time (the PDF that "Print to File" writes) is no part of the
   // goal in milliseconds, only of the ratio.
   for (const [what, of, goals] of [

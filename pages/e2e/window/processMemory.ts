@@ -36,6 +36,22 @@ export function processTree(root: number): number[] {
   return tree;
 }
 
+/** Processor time (user and system) the tree has used so far, in ms; clock ticks of 10 ms. */
+export function treeCpuMs(root: number): number {
+  let ticks = 0;
+  for (const pid of processTree(root)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      // utime and stime: the 14th and 15th fields of stat, the 12th and 13th after the name.
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return ticks * 10;
+}
+
 /** Resident memory of the tree, in MiB. */
 export function treeMiB(root: number): number {
   return processTree(root).reduce((sum, pid) => sum + residentKiB(pid), 0) / 1024;
