@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "property_seed.hpp"
+
 namespace duzov::testing {
 namespace {
 
@@ -89,10 +91,7 @@ TEST(PrefetchedBatchesTest, EndsAsItsSourceEnds) {
 }
 
 TEST(PrefetchedBatchesTest, EveryBatchArrivesOnceInOrderWhateverTheTiming) {
-  const char* fromEnvironment = std::getenv("DUZOV_PROPERTY_SEED");
-  const unsigned seed = fromEnvironment != nullptr
-                            ? static_cast<unsigned>(std::strtoul(fromEnvironment, nullptr, 10))
-                            : std::random_device{}();
+  const unsigned seed = propertySeed();
   SCOPED_TRACE("DUZOV_PROPERTY_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
   for (int round = 0; round < 40; ++round) {

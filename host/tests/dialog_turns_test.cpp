@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bridge/dialog_turns.hpp"
+#include "property_seed.hpp"
 #include "test_host.hpp"
 
 namespace duzov::testing {
@@ -225,10 +226,7 @@ json randomArgs(const std::string& command, std::mt19937& random, int serial) {
 }
 
 TEST_F(DialogTurnsTest, EveryMessageIsAnsweredExactlyOnceWhateverTheInterleaving) {
-  const char* fromEnvironment = std::getenv("DUZOV_PROPERTY_SEED");
-  const unsigned seed = fromEnvironment != nullptr
-                            ? static_cast<unsigned>(std::strtoul(fromEnvironment, nullptr, 10))
-                            : std::random_device{}();
+  const unsigned seed = propertySeed();
   SCOPED_TRACE("DUZOV_PROPERTY_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
 
