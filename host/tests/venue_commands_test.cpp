@@ -164,10 +164,13 @@ TEST_F(VenueMembershipTest, ARowWhoseIdTheServerHoldsWithAnotherBodyIsNamedAsKep
       {{"batch",
         json::array({putOp("transaction", "clash", "2026-12-15", "another body")}).dump()}});
   ASSERT_TRUE(rewritten.ok()) << rewritten.error();
-  second->statusWhen([](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
-
-  Result<json> aside = first->call("venue_set_aside");
-  ASSERT_TRUE(aside.ok()) << aside.error();
+  // The status tells what waited at the sync's last round, which may have come before the
+  // rewrite: the server is asked until it has set the row aside.
+  Result<json> aside = Error{"not asked"};
+  ASSERT_TRUE(eventually([&] {
+    aside = first->call("venue_set_aside");
+    return aside.ok() && aside.value()["total"] == 1;
+  })) << (aside.ok() ? aside.value().dump() : aside.error());
   EXPECT_EQ(aside.value()["total"], 1) << aside.value().dump();
   ASSERT_EQ(aside.value()["rows"].size(), 1u) << aside.value().dump();
   const json& row = aside.value()["rows"][0];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -109,9 +110,15 @@ class VenueRestoreTest : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(sold.value(), numberOf("G1", serial));
   }
 
-  void allSent() {
+  // Waits until the server holds `tickets` tickets. The status alone cannot say so: it tells
+  // what waited at the sync's last round, and a sale just after a round is not counted yet.
+  void allSent(std::size_t tickets) {
     counter->statusWhen(
         [](const json& s) { return s["state"] == "connected" && s["waiting"] == 0; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (serverNumbers().size() < tickets && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
 
   bool holds(const std::string& id) {
@@ -149,13 +156,13 @@ TEST_P(VenueRestoreTest, ARestoredCounterSellsOnceCaughtUpAndGivesNoNumberTwice)
   const bool damaged = GetParam();
   sellsAs("t1", 1);
   sellsAs("t2", 2);
-  allSent();
+  allSent(2);
   Result<json> backup = counter->call("record_backup");
   ASSERT_TRUE(backup.ok()) << backup.error();
   ASSERT_TRUE(backup.value().is_string()) << backup.value().dump();
   sellsAs("t3", 3);
   sellsAs("t4", 4);
-  allSent();
+  allSent(4);
 
   stopServer();
   if (damaged) {
@@ -192,7 +199,7 @@ TEST_P(VenueRestoreTest, ARestoredCounterSellsOnceCaughtUpAndGivesNoNumberTwice)
   EXPECT_TRUE(holds("t3"));
   EXPECT_TRUE(holds("t4"));
   sellsAs("t6", 6);
-  allSent();
+  allSent(6);
 
   const std::vector<std::string> numbers = serverNumbers();
   EXPECT_EQ(numbers.size(), 6U);
