@@ -81,12 +81,17 @@ export function useEntryPanel<E extends { id: string; amount: number }, F, I>(
     const input = kind.input(fields, currency.code, localDateString());
     if (input === null || adding.current) return;
     adding.current = true;
+    // Emptied at once: the next entry may be typed while this one is written, and a form
+    // emptied only after the write would wipe what was typed meanwhile.
+    const typed = fields;
+    setFields(kind.emptyFields);
     try {
       await kind.add(input);
-      setFields(kind.emptyFields);
       setProblem(null);
     } catch (error) {
       console.error(`[counter] ${kind.kind} not saved`, error);
+      // Not saved: what was typed comes back.
+      setFields(typed);
       setProblem(storeProblem(`The ${kind.kind} was not saved`, error));
     } finally {
       adding.current = false;
